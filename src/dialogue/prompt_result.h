@@ -1,0 +1,10 @@
+#pragma once
+
+namespace qs {
+
+// What the update prompt hands back to the launch sequence.
+inline constexpr int PROMPT_UPDATE = 0;     // update now
+inline constexpr int PROMPT_PLAY = 1;       // declined: start the game
+inline constexpr int PROMPT_CHANGELOG = 2;  // the change log was opened: start nothing
+
+}  // namespace qs

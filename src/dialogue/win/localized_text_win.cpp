@@ -1,0 +1,12 @@
+#include <windows.h>
+
+#include "dialogue/message_catalog.h"
+
+namespace qs {
+
+// The system language is asked on every call, never cached.
+std::string get_localized_text(std::string_view key) {
+    return localized_text(key, GetSystemDefaultLangID());
+}
+
+}  // namespace qs

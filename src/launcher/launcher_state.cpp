@@ -1,0 +1,73 @@
+#include "launcher/launcher_state.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/config_file.h"
+#include "platform/date_time_text.h"
+#include "platform/integer_text.h"
+
+namespace qs {
+namespace {
+
+// The number in a key written exactly `line_<i>` (any case of "line_"), i in decimal
+// without leading zeros; empty for every other key.
+std::optional<std::int32_t> line_number(std::string_view key) {
+    constexpr std::string_view prefix = "line_";
+    if (key.size() <= prefix.size() || key.size() > prefix.size() + 10) return std::nullopt;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const char c = (key[i] >= 'A' && key[i] <= 'Z') ? static_cast<char>(key[i] - 'A' + 'a') : key[i];
+        if (c != prefix[i]) return std::nullopt;
+    }
+    const std::string_view digits = key.substr(prefix.size());
+    if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
+    std::int64_t n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(n);
+}
+
+}  // namespace
+
+LauncherState launcher_state_from(const IniFile& ini, const RegionalSettings& settings, DateTime now) {
+    LauncherState state;
+    state.installation_valid = text_to_int(ini.read_string(MAIN_SECTION, "installation_valid", "1")).value_or(1) > 0;
+    state.updates_present = text_to_int(ini.read_string(MAIN_SECTION, "updates_present", "0")).value_or(0) > 0;
+    const std::string last_check = ini.read_string(MAIN_SECTION, "last_update_check", "");
+    state.last_update_check =
+        text_to_date_time(last_check, settings, now).value_or(now + (-2 * FALLBACK_DAY_UNIT));
+    return state;
+}
+
+LauncherState load_launcher_state(const RegionalSettings& settings, DateTime now) {
+    return launcher_state_from(IniFile::parse(read_config_bytes(CONFIG_FILE_NAME)), settings, now);
+}
+
+std::vector<std::string> component_lines(const IniFile& ini) {
+    const std::int32_t count = ini.read_integer(COMPONENTS_SECTION, "lines_count", 0);
+    const IniFile::Section* section = ini.section(COMPONENTS_SECTION);
+    if (section == nullptr || count <= 0) return {};
+
+    // Instead of asking for line_0 .. line_<count-1> one by one (two billion look-ups for a
+    // huge count), walk the entries once and keep those a look-up would have found.
+    std::vector<std::pair<std::int32_t, std::string_view>> found;
+    for (std::size_t i = 0; i < section->entries.size(); ++i) {
+        const IniFile::Entry& entry = section->entries[i];
+        const auto n = line_number(entry.name);
+        if (!n || *n >= count) continue;
+        if (ini.entry_index(*section, entry.name) != i) continue;  // a later duplicate is never found
+        const std::string_view value = unquote(entry.value);
+        if (!value.empty()) found.emplace_back(*n, value);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    std::vector<std::string> lines;
+    lines.reserve(found.size());
+    for (const auto& [n, value] : found) lines.emplace_back(value);
+    return lines;
+}
+
+}  // namespace qs

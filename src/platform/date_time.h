@@ -1,0 +1,24 @@
+#pragma once
+// Date-times are days since 1899-12-30 00:00 local time; the fraction is the time of day.
+// Before that day the number is negative and the time of day is subtracted from it
+// (-1.25 is 1899-12-29 06:00), which seconds_between's corrections assume.
+#include <cstdint>
+#include <optional>
+
+namespace qs {
+
+using DateTime = double;
+
+struct CivilDateTime {
+    int year = 1899, month = 12, day = 30;              // Gregorian, year 1..9999
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// Empty when the date is not a valid Gregorian date in years 1..9999 or a field is out of range.
+std::optional<DateTime> encode_date_time(const CivilDateTime& t);
+CivilDateTime decode_date_time(DateTime value);
+
+// Whole seconds between two date-times, sign dropped, rounded at half a millisecond.
+std::int64_t seconds_between(DateTime now, DateTime then);
+
+}  // namespace qs

@@ -1,0 +1,53 @@
+#include "platform/integer_text.h"
+
+namespace qs {
+namespace {
+
+int digit_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 99;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> text_to_int(std::string_view text) {
+    if (text.size() >= 256) return std::nullopt;
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+    int radix = 10;
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("0x") || rest.starts_with("0X")) {
+        radix = 16;
+        i += 2;
+    } else if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X')) {
+        radix = 16;
+        ++i;
+    } else if (!rest.empty() && rest[0] == '&') {
+        radix = 8;
+        ++i;
+    } else if (!rest.empty() && rest[0] == '%') {
+        radix = 2;
+        ++i;
+    }
+    if (i == text.size()) return std::nullopt;
+
+    // Decimal must fit int32 with its sign; a prefixed value may use all 32 bits.
+    const std::uint64_t limit = radix != 10 ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
+    std::uint64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const int d = digit_value(text[i]);
+        if (d >= radix) return std::nullopt;
+        magnitude = magnitude * static_cast<unsigned>(radix) + static_cast<unsigned>(d);
+        if (magnitude > limit) return std::nullopt;
+    }
+    auto bits = static_cast<std::uint32_t>(magnitude);
+    if (negative) bits = 0u - bits;
+    return static_cast<std::int32_t>(bits);
+}
+
+}  // namespace qs

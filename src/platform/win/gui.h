@@ -1,0 +1,24 @@
+#pragma once
+// The launcher's dialogs. The window system, common controls and COM are brought up
+// on the first call, not at start-up: the path that asks nobody never pays for them.
+#include <string>
+
+#include <windows.h>
+
+namespace qs::win {
+
+// The hidden application window: owner of every dialog, carrier of the icon, never shown.
+// The first call loads the GUI libraries and initialises common controls and COM.
+HWND application_window();
+
+// Modal error box with Yes (default) and No; Esc and Alt+F4 cancel.
+// Returns IDYES, IDNO or IDCANCEL. Texts are UTF-8.
+int show_error_box(const std::string& text, const std::string& caption);
+
+enum class UncaughtAnswer { ok, abort };
+
+// The report of an error nothing else handled: titled with the executable's name, the
+// error text (a full stop added when it has none), then the two "Press ..." lines; OK and Abort.
+UncaughtAnswer show_uncaught_error(const std::string& error_text);
+
+}  // namespace qs::win

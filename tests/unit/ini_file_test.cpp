@@ -1,0 +1,77 @@
+#include "platform/ini_file.h"
+
+#include <gtest/gtest.h>
+
+namespace qs {
+namespace {
+
+struct LookupCase {
+    const char* name;
+    std::string file;
+    const char* section;
+    const char* key;
+    std::optional<std::string> expected;
+};
+
+class IniLookup : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(IniLookup, FindsTheFirstMatch) {
+    const LookupCase& c = GetParam();
+    EXPECT_EQ(IniFile::parse(c.file).find(c.section, c.key), c.expected);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, IniLookup,
+    ::testing::ValuesIn(std::vector<LookupCase>{
+        {"plain", "[main]\nkey=value\n", "main", "key", "value"},
+        {"crlf_endings", "[main]\r\nkey=value\r\n", "main", "key", "value"},
+        {"lone_cr_endings", "[main]\rkey=value\rother=2", "main", "other", "2"},
+        {"last_line_without_end", "[main]\nkey=value", "main", "key", "value"},
+        {"utf8_bom_skipped", "\xEF\xBB\xBF[main]\nkey=value\n", "main", "key", "value"},
+        {"utf16le_bom", "\xFF\xFE[\0m\0a\0i\0n\0]\0\n\0k\0=\0\x16\x04\n\0"s, "main", "k", "\xD0\x96"},
+        {"utf16be_bom", "\xFE\xFF\0[\0m\0a\0i\0n\0]\0\n\0k\0=\xD8\x3D\xDE\x00"s, "main", "k",
+         "\xF0\x9F\x98\x80"},
+        {"utf16_lone_surrogate", "\xFF\xFE[\0s\0]\0\n\0k\0=\0\x00\xD8"s, "s", "k", "\xEF\xBF\xBD"},
+        {"control_bytes_trimmed", "\t [main]\x01\n \x1Fkey = value \t\n", "main", "key", "value"},
+        {"nul_trimmed", "[main]\nkey=value\0\0"s, "main", "key", "value"},
+        {"section_name_not_trimmed", "[ main ]\nkey=1\n", " main ", "key", "1"},
+        {"section_name_with_blanks_misses", "[ main ]\nkey=1\n", "main", "key", std::nullopt},
+        {"header_with_comment_is_not_header", "[main]\nkey=1\n[other] ; note\nkey=2\n", "main", "key", "1"},
+        {"semicolon_comment", "[main]\n;key=1\nkey=2\n", "main", "key", "2"},
+        {"hash_is_not_comment", "[main]\n#key=1\n", "main", "#key", "1"},
+        {"split_at_first_equals", "[main]\na = b = c\n", "main", "a", "b = c"},
+        {"line_without_equals_ignored", "[main]\nkey\nkey=2\n", "main", "key", "2"},
+        {"empty_name_never_found", "[main]\n=1\n", "main", "", std::nullopt},
+        {"before_first_section_ignored", "key=1\n[main]\n", "main", "key", std::nullopt},
+        {"backslash_kept", "[main]\nkey=a\\\n", "main", "key", "a\\"},
+        {"first_section_hides_later", "[main]\na=1\n[main]\nb=2\n", "main", "b", std::nullopt},
+        {"first_entry_wins", "[main]\nkey=1\nKEY=2\n", "main", "key", "1"},
+        {"case_folded_names", "[MAIN]\nINSTALLATION_VALID=0\n", "main", "installation_valid", "0"},
+        {"folding_is_ascii_only", "[m\xC3\xA4in]\nk=1\n", "M\xC3\x84IN", "k", std::nullopt},
+        {"double_quotes_removed", "[main]\nkey=\"0\"\n", "main", "key", "0"},
+        {"single_quotes_removed", "[main]\nkey='a b'\n", "main", "key", "a b"},
+        {"one_pair_only", "[main]\nkey=\"\"x\"\"\n", "main", "key", "\"x\""},
+        {"mismatched_quotes_kept", "[main]\nkey=\"x'\n", "main", "key", "\"x'"},
+        {"lone_quote_kept", "[main]\nkey=\"\n", "main", "key", "\""},
+        {"quoted_trailing_blank_kept", "[main]\nkey=\"0 \"\n", "main", "key", "0 "},
+        {"found_empty_value", "[main]\nkey=\n", "main", "key", ""},
+        {"missing_key", "[main]\nkey=1\n", "main", "other", std::nullopt},
+        {"missing_section", "[main]\nkey=1\n", "other", "key", std::nullopt},
+        {"empty_file", "", "main", "key", std::nullopt},
+        {"empty_section_name", "[]\nkey=1\n", "", "key", "1"},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFile, FoundEmptyValueBeatsTheDefault) {
+    const IniFile ini = IniFile::parse("[main]\nempty=\n");
+    EXPECT_EQ(ini.read_string("main", "empty", "fallback"), "");
+    EXPECT_EQ(ini.read_string("main", "missing", "fallback"), "fallback");
+    EXPECT_EQ(ini.read_integer("main", "empty", 7), 7);
+    EXPECT_EQ(ini.read_integer("main", "missing", 7), 7);
+    EXPECT_EQ(IniFile::parse("[main]\nn=\"$10\"\n").read_integer("main", "n", 7), 16);
+}
+
+}  // namespace
+}  // namespace qs

@@ -1,0 +1,54 @@
+#include "dialogue/message_catalog.h"
+
+#include <gtest/gtest.h>
+
+namespace qs {
+namespace {
+
+struct CatalogCase {
+    const char* key;
+    const char* english;
+    const char* russian;
+};
+
+constexpr CatalogCase kWholeCatalog[] = {
+    {"err_inconsistent", "Mod files in inconsistent state, update is required. Do you want to update now?",
+     "Файлы мода рассогласованы, запуск невозможен без обновления. Желаете запустить обновление сейчас?"},
+    {"info_updatefound", "New update found. Do you want to update the mod now?",
+     "Доступно обновление. Желаете обновить мод сейчас?"},
+    {"err_caption", "Error!", "Ошибка!"},
+    {"info_caption", "Information", "Информация"},
+    {"btn_yes_caption", "Yes", "Да"},
+    {"btn_no_caption", "No", "Нет"},
+    {"btn_info_caption", "Info", "Подробнее..."},
+    {"btn_less_info_caption", "Hide details", "Скрыть детали"},
+    {"btn_info_changelog", "Change log", "История версий"},
+    {"components_to_update", "An update is available for the following components:",
+     "Доступно обновление для следующих компонентов:"},
+};
+
+TEST(MessageCatalog, EveryKeyInBothLanguages) {
+    for (const CatalogCase& c : kWholeCatalog) {
+        EXPECT_EQ(localized_text(c.key, 0x0419), c.russian) << c.key;
+        EXPECT_EQ(localized_text(c.key, 0x0409), c.english) << c.key;
+    }
+}
+
+TEST(MessageCatalog, OnlyRussianRussiaSelectsRussian) {
+    const struct {
+        std::uint32_t lang_id;
+        const char* expected;
+    } cases[] = {
+        {0x0419, "Да"}, {0x0409, "Yes"}, {0x0819, "Yes"}, {0x0407, "Yes"}, {0x0000, "Yes"}, {0x10419, "Да"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(localized_text("btn_yes_caption", c.lang_id), c.expected) << c.lang_id;
+}
+
+TEST(MessageCatalog, UnknownKeysComeBackUnchanged) {
+    for (const char* key : {"BTN_YES_CAPTION", "btn_yes_caption ", "", "nope"}) {
+        EXPECT_EQ(localized_text(key, 0x0419), key);
+    }
+}
+
+}  // namespace
+}  // namespace qs

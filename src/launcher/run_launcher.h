@@ -1,0 +1,26 @@
+#pragma once
+#include "launcher/launcher_os.h"
+
+namespace qs {
+
+inline constexpr const char* UPDATER_EXE = "CheckUpdates.exe";
+inline constexpr const char* UPDATER_MODE_FAST = "fast";
+inline constexpr const char* UPDATER_MODE_SILENT = "silent";
+inline constexpr const char* GAME_DIR = "bin\\";
+inline constexpr const char* GAME_EXE = "xrEngine.exe";
+inline constexpr const char* GAME_ARGS = " -no_staging";  // the leading blank separates it from the name
+inline constexpr std::int64_t CHECK_INTERVAL_SECONDS = 86400;
+inline constexpr unsigned GAME_KILL_EXIT_CODE = 1013;
+inline constexpr unsigned POLL_PERIOD_MS = 1000;
+inline constexpr int VK_KILL_KEY = 0x73;       // F4
+inline constexpr int VK_KILL_MODIFIER = 0xA2;  // left Ctrl
+
+// One whole run: read the state, ask where needed, start the game and/or the updater,
+// and watch the game until it ends.
+void run_launcher(LauncherOs& os);
+
+// Polls the game once a second until it ends or cannot be waited on; kills it with
+// GAME_KILL_EXIT_CODE when F4 and left Ctrl are seen held at two looks in a row.
+void watch_game_process(LauncherOs& os, ProcessHandle process);
+
+}  // namespace qs

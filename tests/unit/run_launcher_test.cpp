@@ -1,0 +1,235 @@
+#include "launcher/run_launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+#include "dialogue/prompt_result.h"
+
+namespace qs {
+namespace {
+
+constexpr DateTime kNow = 46371.5;  // 2026-12-15 12:00
+constexpr DateTime kSecond = 1.0 / 86400;
+constexpr ProcessHandle kGameHandle = 0x60;
+constexpr ProcessHandle kUpdaterHandle = 0x70;
+
+// Scripted OS: records every call in order, answers from queues.
+class FakeOs : public LauncherOs {
+public:
+    LauncherState state;
+    std::uint32_t lang_id = 0x0409;
+    int box_answer = 6;
+    int prompt_answer = PROMPT_PLAY;
+    bool game_start_fails = false;
+    // One entry per look while the game runs: {F4 down, left Ctrl down}. The game ends
+    // (the wait stops timing out) when the script runs out, or at the first look after a
+    // successful terminate.
+    std::deque<std::pair<bool, bool>> looks;
+    int terminate_failures = 0;
+
+    std::vector<std::string> calls;
+
+    LauncherState load_launcher_state() override { return state; }
+    DateTime now() override { return kNow; }
+    std::uint32_t system_language_id() override { return lang_id; }
+    int show_error_box(const std::string& text, const std::string& caption) override {
+        calls.push_back("box " + caption + " | " + text);
+        return box_answer;
+    }
+    int ask_update() override {
+        calls.push_back("prompt");
+        return prompt_answer;
+    }
+    ProcessHandle start_process(const std::string& application, const std::string& command_line) override {
+        calls.push_back("start " + application + " | " + command_line);
+        if (application == UPDATER_EXE) return kUpdaterHandle;
+        return game_start_fails ? 0 : kGameHandle;
+    }
+    void close_handle(ProcessHandle h) override { calls.push_back("close " + std::to_string(h)); }
+    bool wait_timed_out(ProcessHandle h) override {
+        calls.push_back("wait");
+        if (h != kGameHandle || killed_ || looks.empty()) return false;
+        current_ = looks.front();
+        looks.pop_front();
+        return true;
+    }
+    void terminate(ProcessHandle h, unsigned code) override {
+        calls.push_back("terminate " + std::to_string(h) + " " + std::to_string(code));
+        if (terminate_failures > 0) {
+            --terminate_failures;
+        } else {
+            killed_ = true;
+        }
+    }
+    bool key_down(int vk) override {
+        calls.push_back("key " + std::to_string(vk));
+        return vk == VK_KILL_KEY ? current_.first : vk == VK_KILL_MODIFIER ? current_.second : false;
+    }
+    void sleep_ms(unsigned ms) override { calls.push_back("sleep " + std::to_string(ms)); }
+
+    std::vector<std::string> starts() const { return only("start"); }
+    std::vector<std::string> only(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.rfind(prefix, 0) == 0) out.push_back(c);
+        return out;
+    }
+
+private:
+    std::pair<bool, bool> current_{};
+    bool killed_ = false;
+};
+
+const std::string kStartGame = "start bin\\xrEngine.exe | xrEngine.exe -no_staging";
+const std::string kStartFast = "start CheckUpdates.exe | CheckUpdates.exe fast";
+const std::string kStartSilent = "start CheckUpdates.exe | CheckUpdates.exe silent";
+
+struct DecisionCase {
+    const char* name;
+    bool valid;
+    bool updates;
+    int box_answer;
+    int prompt_answer;
+    DateTime last_check;
+    std::vector<std::string> expected_starts;
+    bool box_shown;
+    bool prompt_shown;
+};
+
+class Decision : public ::testing::TestWithParam<DecisionCase> {};
+
+TEST_P(Decision, StartsWhatTheStateAndTheAnswersCallFor) {
+    const DecisionCase& c = GetParam();
+    FakeOs os;
+    os.state = {c.last_check, c.valid, c.updates};
+    os.box_answer = c.box_answer;
+    os.prompt_answer = c.prompt_answer;
+    run_launcher(os);
+    EXPECT_EQ(os.starts(), c.expected_starts);
+    EXPECT_EQ(os.only("box").size(), c.box_shown ? 1u : 0u);
+    EXPECT_EQ(os.only("prompt").size(), c.prompt_shown ? 1u : 0u);
+}
+
+const DateTime kRecent = kNow - 3600 * kSecond;
+INSTANTIATE_TEST_SUITE_P(
+    Table, Decision,
+    ::testing::ValuesIn(std::vector<DecisionCase>{
+        {"invalid_yes", false, false, 6, 0, kRecent, {kStartFast}, true, false},
+        {"invalid_no", false, false, 7, 0, kRecent, {}, true, false},
+        {"invalid_cancelled", false, false, 2, 0, kRecent, {}, true, false},
+        {"invalid_ignores_pending_update", false, true, 6, 0, kRecent, {kStartFast}, true, false},
+        {"update_accepted", true, true, 0, PROMPT_UPDATE, kRecent, {kStartFast}, false, true},
+        {"update_declined_plays", true, true, 0, PROMPT_PLAY, kRecent, {kStartGame}, false, true},
+        {"changelog_starts_nothing", true, true, 0, PROMPT_CHANGELOG, kRecent, {}, false, true},
+        {"unknown_prompt_code", true, true, 0, 7, kRecent, {}, false, true},
+        {"negative_prompt_code", true, true, 0, -1, kRecent, {}, false, true},
+        {"up_to_date_recent_check", true, false, 0, 0, kRecent, {kStartGame}, false, false},
+        {"exactly_a_day", true, false, 0, 0, kNow - 86400 * kSecond, {kStartGame}, false, false},
+        {"a_day_and_a_second", true, false, 0, 0, kNow - 86401 * kSecond, {kStartGame, kStartSilent}, false,
+         false},
+        {"day_and_a_half_in_future", true, false, 0, 0, kNow + 1.5, {kStartGame, kStartSilent}, false, false},
+        {"two_days_ago_fallback", true, false, 0, 0, kNow - 2, {kStartGame, kStartSilent}, false, false},
+        {"checked_before_1899", true, false, 0, 0, -700.25, {kStartGame, kStartSilent}, false, false},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunLauncher, ErrorBoxSpeaksTheSystemLanguage) {
+    FakeOs os;
+    os.state.installation_valid = false;
+    os.box_answer = 7;
+    os.lang_id = 0x0419;
+    run_launcher(os);
+    ASSERT_EQ(os.only("box").size(), 1u);
+    EXPECT_EQ(os.only("box")[0],
+              "box Ошибка! | Файлы мода рассогласованы, запуск невозможен без обновления. Желаете запустить "
+              "обновление сейчас?");
+    os = FakeOs{};
+    os.state.installation_valid = false;
+    os.box_answer = 7;
+    run_launcher(os);
+    EXPECT_EQ(os.only("box")[0],
+              "box Error! | Mod files in inconsistent state, update is required. Do you want to update now?");
+}
+
+TEST(RunLauncher, UpdaterHandlesCloseAtOnceAndTheGameIsWatchedThenClosed) {
+    FakeOs os;
+    os.state = {kNow - 3, true, false};
+    os.looks = {{false, false}};
+    run_launcher(os);
+    const std::vector<std::string> expected = {
+        kStartGame, kStartSilent, "close 112", "wait", "key 115", "sleep 1000", "wait", "close 96",
+    };
+    EXPECT_EQ(os.calls, expected);
+}
+
+TEST(RunLauncher, FailedGameStartEndsTheWatchAtOnce) {
+    FakeOs os;
+    os.state = {kNow - 3, true, false};
+    os.game_start_fails = true;
+    os.looks = {{true, true}, {true, true}};
+    run_launcher(os);
+    const std::vector<std::string> expected = {kStartGame, kStartSilent, "close 112", "wait", "close 0"};
+    EXPECT_EQ(os.calls, expected);
+}
+
+TEST(RunLauncher, ConfigOpenErrorEscapesBeforeAnythingStarts) {
+    struct LockedOs : FakeOs {
+        LauncherState load_launcher_state() override { throw std::runtime_error("locked"); }
+    } os;
+    EXPECT_THROW(run_launcher(os), std::runtime_error);
+    EXPECT_TRUE(os.calls.empty());
+}
+
+struct ChordCase {
+    const char* name;
+    std::deque<std::pair<bool, bool>> looks;  // {F4, left Ctrl} at each look
+    int terminate_failures;
+    int expected_terminates;
+};
+
+class Chord : public ::testing::TestWithParam<ChordCase> {};
+
+TEST_P(Chord, KillsOnlyWhenHeldAtTwoLooksInARow) {
+    const ChordCase& c = GetParam();
+    FakeOs os;
+    os.looks = c.looks;
+    os.terminate_failures = c.terminate_failures;
+    watch_game_process(os, kGameHandle);
+    const auto terminates = os.only("terminate");
+    EXPECT_EQ(terminates.size(), static_cast<std::size_t>(c.expected_terminates));
+    for (const auto& t : terminates) EXPECT_EQ(t, "terminate 96 1013");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, Chord,
+    ::testing::ValuesIn(std::vector<ChordCase>{
+        {"held_two_looks", {{true, true}, {true, true}}, 0, 1},
+        {"held_one_look", {{true, true}}, 0, 0},
+        {"released_between_looks", {{true, true}, {false, false}, {true, true}}, 0, 0},
+        {"ctrl_released_between", {{true, true}, {true, false}, {true, true}}, 0, 0},
+        {"f4_alone", {{true, false}, {true, false}, {true, false}}, 0, 0},
+        {"ctrl_alone", {{false, true}, {false, true}, {false, true}}, 0, 0},
+        {"held_long_kills_once", {{true, true}, {true, true}, {true, true}, {true, true}}, 0, 1},
+        {"failed_terminate_retried", {{true, true}, {true, true}, {true, true}, {true, true}}, 2, 3},
+        {"rearmed_after_release", {{true, true}, {false, false}, {true, true}, {true, true}}, 0, 1},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WatchGame, FirstLookAtOnceLeftCtrlOnlyWhenF4IsDownThenSleep) {
+    FakeOs os;
+    os.looks = {{false, true}, {true, true}, {true, true}};
+    watch_game_process(os, kGameHandle);
+    const std::vector<std::string> expected = {
+        "wait", "key 115",             "sleep 1000",                          // F4 up: Ctrl not asked
+        "wait", "key 115", "key 162", "sleep 1000",                          // armed
+        "wait", "key 115", "key 162", "terminate 96 1013", "sleep 1000",     // killed
+        "wait",                                                               // gone
+    };
+    EXPECT_EQ(os.calls, expected);
+}
+
+}  // namespace
+}  // namespace qs

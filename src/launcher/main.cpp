@@ -1,0 +1,19 @@
+// quillstone_updater.exe: started by the player instead of the game.
+#include <windows.h>
+
+#include "launcher/run_launcher.h"
+#include "platform/config_file.h"
+#include "platform/win/gui.h"
+#include "platform/win/launcher_os_win.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    qs::win::WindowsLauncherOs os;
+    try {
+        qs::run_launcher(os);
+    } catch (const qs::ConfigOpenError& e) {
+        // The configuration file is there but cannot be read: nothing has been started.
+        // OK (or Esc) ends with 217, Abort with 0, as any unhandled error would.
+        return qs::win::show_uncaught_error(e.what()) == qs::win::UncaughtAnswer::abort ? 0 : 217;
+    }
+    return 0;
+}

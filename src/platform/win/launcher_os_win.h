@@ -1,0 +1,32 @@
+#pragma once
+#include "launcher/launcher_os.h"
+#include "platform/regional_settings.h"
+
+namespace qs::win {
+
+// The launch sequence's OS operations on Windows. The user's regional settings are read
+// once, when this is made.
+class WindowsLauncherOs final : public LauncherOs {
+public:
+    WindowsLauncherOs();
+
+    LauncherState load_launcher_state() override;
+    DateTime now() override;
+    std::uint32_t system_language_id() override;
+    int show_error_box(const std::string& text, const std::string& caption) override;
+    int ask_update() override;
+    ProcessHandle start_process(const std::string& application, const std::string& command_line) override;
+    void close_handle(ProcessHandle process) override;
+    bool wait_timed_out(ProcessHandle process) override;
+    void terminate(ProcessHandle process, unsigned exit_code) override;
+    bool key_down(int virtual_key) override;
+    void sleep_ms(unsigned milliseconds) override;
+
+private:
+    RegionalSettings settings_;
+};
+
+// The current local date-time as days since 1899-12-30.
+DateTime local_now();
+
+}  // namespace qs::win

@@ -1,0 +1,16 @@
+// The INI reader and everything that reads its values must take any bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "launcher/launcher_state.h"
+#include "platform/integer_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const qs::IniFile ini = qs::IniFile::parse(bytes);
+    (void)qs::launcher_state_from(ini, qs::RegionalSettings{}, 46371.5);
+    (void)qs::component_lines(ini);
+    (void)qs::text_to_int(bytes);
+    return 0;
+}

@@ -1,0 +1,29 @@
+// hold_file_locked PATH
+// Opens the existing file PATH for reading and writing with no sharing, prints "locked",
+// and keeps it so until a line or end-of-file arrives on standard input; then closes it
+// and exits 0. Meanwhile any other open of PATH fails with a sharing violation, which is
+// how the tests make a file that exists but cannot be opened (as root, permissions would
+// not stop a read). Exit status 1, with a message on stderr, if the open fails.
+#include <cstdio>
+
+#include <windows.h>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: hold_file_locked PATH\n");
+        return 1;
+    }
+    const HANDLE file = CreateFileA(argv[1], GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "hold_file_locked: cannot open %s: error %lu\n", argv[1], GetLastError());
+        return 1;
+    }
+    // The caller reads this line to know the lock is in place: it must not sit in a buffer.
+    std::printf("locked\n");
+    std::fflush(stdout);
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
+    }
+    CloseHandle(file);
+    return 0;
+}

@@ -1,0 +1,213 @@
+#include "platform/date_time_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qs {
+namespace {
+
+// Fields: short date, long time, date separator, time separator, decimal, AM, PM.
+const RegionalSettings kEnUs{"M/d/yyyy", "h:mm:ss tt", "/", ":", ".", "AM", "PM"};
+const RegionalSettings kRuRu{"dd.MM.yyyy", "H:mm:ss", ".", ":", ",", "", ""};
+const RegionalSettings kDeDe{"dd.MM.yyyy", "HH:mm:ss", ".", ":", ",", "", ""};
+const RegionalSettings kSvSe{"yyyy-MM-dd", "HH:mm:ss", "-", ":", ",", "", ""};
+const RegionalSettings kEsMx{"dd/MM/yyyy", "hh:mm:ss tt", "/", ":", ".", "a.m.", "p.m."};
+const RegionalSettings kUkUa{"dd.MM.yyyy", "H:mm:ss", ".", ":", ",", "дп", "пп"};
+
+constexpr const char* kFails = "fails";
+
+DateTime at(int year, int month, int day, int hour = 0) {
+    return encode_date_time({year, month, day, hour, 0, 0, 0}).value_or(0.0);
+}
+
+const DateTime kNow = at(2026, 12, 15, 8);
+
+std::string read(std::string_view text, const RegionalSettings& settings, DateTime now = kNow) {
+    const auto value = text_to_date_time(text, settings, now);
+    return value ? to_iso_text(decode_date_time(*value)) : kFails;
+}
+
+template <class Case>
+std::string case_name(const testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+// ---- The same text under three locales --------------------------------------------------
+
+struct SameTextCase {
+    const char* name;
+    const char* text;
+    const char* en_us;
+    const char* ru_ru;
+    const char* de_de;
+};
+
+class SameTextUnderThreeLocales : public testing::TestWithParam<SameTextCase> {};
+
+TEST_P(SameTextUnderThreeLocales, Reads) {
+    const SameTextCase& c = GetParam();
+    EXPECT_EQ(read(c.text, kEnUs), c.en_us) << "en-US";
+    EXPECT_EQ(read(c.text, kRuRu), c.ru_ru) << "ru-RU";
+    EXPECT_EQ(read(c.text, kDeDe), c.de_de) << "de-DE";
+}
+
+const SameTextCase kSameTexts[] = {
+    {"empty", "", kFails, kFails, kFails},
+    {"only_blanks", " \t\r\n ", kFails, kFails, kFails},
+    {"us_date_and_time", "12/15/2026 10:30:05 PM", "2026-12-15 22:30:05.000", kFails, kFails},
+    {"dotted_date_and_time", "15.12.2026 22:30:05", kFails, "2026-12-15 22:30:05.000",
+     "2026-12-15 22:30:05.000"},
+    {"iso_date_and_time", "2026-12-14 10:00:00", kFails, kFails, kFails},
+    {"surrounding_blanks", "  \t1/2/2026 7:05\r\n", "2026-01-02 07:05:00.000", kFails, kFails},
+    {"bare_time_lands_on_day_0", "10:30:05", "1899-12-30 10:30:05.000", "1899-12-30 10:30:05.000",
+     "1899-12-30 10:30:05.000"},
+    {"bare_time_with_designator_attached", "10:30pm", "1899-12-30 22:30:00.000", "1899-12-30 22:30:00.000",
+     "1899-12-30 22:30:00.000"},
+    {"bare_time_then_blank_is_read_as_a_date", "10:30 PM", kFails, kFails, kFails},
+    {"one_number_is_a_day_of_this_month", "7", "2026-12-07 00:00:00.000", "2026-12-07 00:00:00.000",
+     "2026-12-07 00:00:00.000"},
+    {"day_and_letters_pm_after_time", "15.12.2026 10:30 PM", kFails, "2026-12-15 22:30:00.000",
+     "2026-12-15 22:30:00.000"},
+    {"milliseconds_after_a_comma", "15.12.2026 10:30:05,5", kFails, "2026-12-15 10:30:05.005",
+     "2026-12-15 10:30:05.005"},
+    {"milliseconds_after_a_point_in_a_dotted_date", "15.12.2026 10:30:05.5", kFails, kFails, kFails},
+};
+INSTANTIATE_TEST_SUITE_P(TextToDateTime, SameTextUnderThreeLocales, testing::ValuesIn(kSameTexts),
+                         case_name<SameTextCase>);
+
+// ---- One behaviour per table --------------------------------------------------------------
+
+struct TextCase {
+    const char* name;
+    const RegionalSettings* settings;
+    const char* text;
+    const char* expected;
+};
+
+class TextToDateTimeTable : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextToDateTimeTable, Reads) {
+    const TextCase& c = GetParam();
+    EXPECT_EQ(read(c.text, *c.settings), c.expected) << '"' << c.text << '"';
+}
+
+const TextCase kDateForms[] = {
+    {"month_first_in_us", &kEnUs, "1/2/2026", "2026-01-02 00:00:00.000"},
+    {"day_first_in_germany", &kDeDe, "1.2.2026", "2026-02-01 00:00:00.000"},
+    {"year_first_in_sweden", &kSvSe, "2026-2-1", "2026-02-01 00:00:00.000"},
+    {"leading_zeros", &kEnUs, "01/02/02026", "2026-01-02 00:00:00.000"},
+    {"two_numbers_month_day_in_current_year", &kEnUs, "2/3", "2026-02-03 00:00:00.000"},
+    {"two_numbers_day_month_in_current_year", &kDeDe, "2.3", "2026-03-02 00:00:00.000"},
+    {"two_numbers_month_day_when_year_comes_first", &kSvSe, "2-3", "2026-02-03 00:00:00.000"},
+    {"one_number_is_a_day", &kSvSe, "31", "2026-12-31 00:00:00.000"},
+    {"year_of_three_digits_as_written", &kEnUs, "1/2/999", "0999-01-02 00:00:00.000"},
+    {"year_99_written_with_four_digits", &kEnUs, "1/2/0099", "0099-01-02 00:00:00.000"},
+    {"before_the_epoch", &kDeDe, "29.12.1899 06:00", "1899-12-29 06:00:00.000"},
+    {"first_day_of_year_1", &kEnUs, "1/1/0001", "0001-01-01 00:00:00.000"},
+    {"last_day_of_year_9999", &kEnUs, "12/31/9999", "9999-12-31 00:00:00.000"},
+    {"leap_day_2024", &kEnUs, "2/29/2024", "2024-02-29 00:00:00.000"},
+    {"leap_day_2000", &kEnUs, "2/29/2000", "2000-02-29 00:00:00.000"},
+    {"february_30", &kEnUs, "2/30/2026", kFails},
+    {"february_29_common_year", &kEnUs, "2/29/2026", kFails},
+    {"february_29_1900", &kEnUs, "2/29/1900", kFails},
+    {"one_number_beyond_this_month", &kEnUs, "32", kFails},
+    {"month_13", &kEnUs, "13/1/2026", kFails},
+    {"month_0", &kEnUs, "0/1/2026", kFails},
+    {"day_0", &kEnUs, "1/0/2026", kFails},
+    {"year_0", &kEnUs, "1/1/000", kFails},
+    {"year_10000", &kEnUs, "1/1/10000", kFails},
+    {"four_numbers", &kEnUs, "1/2/2026/4", kFails},
+    {"empty_number", &kEnUs, "1//2026", kFails},
+    {"leading_separator", &kEnUs, "/1/2026", kFails},
+    {"trailing_separator", &kEnUs, "1/2/", kFails},
+    {"trailing_separator_on_a_dotted_date", &kDeDe, "15.12.2026.", kFails},
+    {"letter_in_a_number", &kEnUs, "1/2a/2026", kFails},
+    {"sign", &kEnUs, "+1/2/2026", kFails},
+    {"other_locale_separator", &kSvSe, "2026/12/15", kFails},
+};
+INSTANTIATE_TEST_SUITE_P(DateForms, TextToDateTimeTable, testing::ValuesIn(kDateForms), case_name<TextCase>);
+
+const TextCase kTimeForms[] = {
+    {"hour_only", &kDeDe, "15.12.2026 7", "2026-12-15 07:00:00.000"},
+    {"hour_and_minute", &kDeDe, "15.12.2026 7:05", "2026-12-15 07:05:00.000"},
+    {"leading_zeros_do_not_count", &kDeDe, "15.12.2026 007:0005:00009", "2026-12-15 07:05:09.000"},
+    {"blanks_between_tokens", &kDeDe, "15.12.2026  7 : 05 : 09 , 1", "2026-12-15 07:05:09.001"},
+    {"three_digit_milliseconds", &kDeDe, "15.12.2026 7:05:09,123", "2026-12-15 07:05:09.123"},
+    {"five_after_decimal_is_5_ms", &kDeDe, "15.12.2026 7:05:09,5", "2026-12-15 07:05:09.005"},
+    {"milliseconds_with_leading_zero", &kDeDe, "15.12.2026 7:05:09,0999", "2026-12-15 07:05:09.999"},
+    {"last_millisecond_of_the_day", &kDeDe, "15.12.2026 23:59:59,999", "2026-12-15 23:59:59.999"},
+    {"three_digit_hour", &kDeDe, "15.12.2026 100:00", kFails},
+    {"three_digit_minute", &kDeDe, "15.12.2026 10:100", kFails},
+    {"four_digit_milliseconds", &kDeDe, "15.12.2026 10:00:00,1234", kFails},
+    {"hour_24", &kDeDe, "15.12.2026 24:00", kFails},
+    {"minute_60", &kDeDe, "15.12.2026 23:60", kFails},
+    {"second_60", &kDeDe, "15.12.2026 23:59:60", kFails},
+    {"milliseconds_without_seconds", &kDeDe, "15.12.2026 10:30,5", kFails},
+    {"ends_with_time_separator_after_hour", &kDeDe, "15.12.2026 10:", kFails},
+    {"ends_with_time_separator_after_second", &kDeDe, "15.12.2026 10:30:05:", kFails},
+    {"ends_with_decimal_separator", &kDeDe, "15.12.2026 10:30:05,", kFails},
+    {"bare_time_ends_with_separator", &kDeDe, "10:30:", kFails},
+    {"four_numbers", &kDeDe, "15.12.2026 10:30:05:01", kFails},
+    {"blank_inside_a_number", &kDeDe, "15.12.2026 1 0:30", kFails},
+    {"letter_between_numbers", &kDeDe, "15.12.2026 10h30", kFails},
+    {"time_part_without_an_hour", &kDeDe, "15.12.2026 ,5", kFails},
+};
+INSTANTIATE_TEST_SUITE_P(TimeForms, TextToDateTimeTable, testing::ValuesIn(kTimeForms), case_name<TextCase>);
+
+const TextCase kDesignators[] = {
+    {"midnight_is_12_am", &kEnUs, "12/15/2026 12:00 AM", "2026-12-15 00:00:00.000"},
+    {"half_past_12_am", &kEnUs, "12/15/2026 12:30 AM", "2026-12-15 00:30:00.000"},
+    {"noon_is_12_pm", &kEnUs, "12/15/2026 12 PM", "2026-12-15 12:00:00.000"},
+    {"one_pm", &kEnUs, "12/15/2026 1 PM", "2026-12-15 13:00:00.000"},
+    {"eleven_pm", &kEnUs, "12/15/2026 11:59:59.999 PM", "2026-12-15 23:59:59.999"},
+    {"eleven_am", &kEnUs, "12/15/2026 11 AM", "2026-12-15 11:00:00.000"},
+    {"designator_before", &kEnUs, "12/15/2026 PM 7:15", "2026-12-15 19:15:00.000"},
+    {"designator_attached", &kEnUs, "12/15/2026 7:15pm", "2026-12-15 19:15:00.000"},
+    {"lower_case", &kEnUs, "12/15/2026 7:15 am", "2026-12-15 07:15:00.000"},
+    {"hour_0_with_designator", &kEnUs, "12/15/2026 0:30 AM", kFails},
+    {"hour_13_with_designator", &kEnUs, "12/15/2026 13:00 PM", kFails},
+    {"two_designators", &kEnUs, "12/15/2026 AM 7:15 PM", kFails},
+    {"unknown_designator", &kEnUs, "12/15/2026 7:15 XM", kFails},
+    {"designator_alone", &kEnUs, "12/15/2026 PM", kFails},
+    {"locale_designator", &kEsMx, "15/12/2026 7:15 p.m.", "2026-12-15 19:15:00.000"},
+    {"locale_designator_in_upper_case", &kEsMx, "15/12/2026 7:15 P.M.", "2026-12-15 19:15:00.000"},
+    {"letters_read_beside_locale_designators", &kEsMx, "15/12/2026 7:15 PM", "2026-12-15 19:15:00.000"},
+    {"cyrillic_designator", &kUkUa, "15.12.2026 7:15 пп", "2026-12-15 19:15:00.000"},
+    {"cyrillic_designator_in_upper_case", &kUkUa, "15.12.2026 ДП 12:15", "2026-12-15 00:15:00.000"},
+    {"letters_with_empty_locale_designators", &kRuRu, "15.12.2026 7:15 pm", "2026-12-15 19:15:00.000"},
+    {"hour_13_with_letters_in_24_hour_locale", &kRuRu, "15.12.2026 13:15 PM", kFails},
+};
+INSTANTIATE_TEST_SUITE_P(Designators, TextToDateTimeTable, testing::ValuesIn(kDesignators), case_name<TextCase>);
+
+// ---- Two-digit years ------------------------------------------------------------------------
+
+struct WindowCase {
+    const char* name;
+    int current_year;
+    const char* text;  // month/day/year
+    const char* expected;
+};
+
+class TwoDigitYears : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(TwoDigitYears, FallInTheHundredYearsFromFiftyBack) {
+    const WindowCase& c = GetParam();
+    EXPECT_EQ(read(c.text, kEnUs, at(c.current_year, 6, 1)), c.expected);
+}
+
+const WindowCase kWindows[] = {
+    {"this_year", 2026, "1/2/26", "2026-01-02 00:00:00.000"},
+    {"first_year_of_window", 2026, "1/2/76", "1976-01-02 00:00:00.000"},
+    {"last_year_of_window", 2026, "1/2/75", "2075-01-02 00:00:00.000"},
+    {"one_digit", 2026, "1/2/5", "2005-01-02 00:00:00.000"},
+    {"zero", 2026, "1/2/0", "2000-01-02 00:00:00.000"},
+    {"window_moves_with_now", 2070, "1/2/19", "2119-01-02 00:00:00.000"},
+    {"window_moves_with_now_first_year", 2070, "1/2/20", "2020-01-02 00:00:00.000"},
+    {"window_starting_on_a_century", 2050, "1/2/99", "2099-01-02 00:00:00.000"},
+    {"window_past_year_9999", 9990, "1/2/39", kFails},
+};
+INSTANTIATE_TEST_SUITE_P(TextToDateTime, TwoDigitYears, testing::ValuesIn(kWindows), case_name<WindowCase>);
+
+}  // namespace
+}  // namespace qs

@@ -1,0 +1,167 @@
+"""Drives the real quillstone_updater.exe under Wine the way a player would.
+
+Runs inside scripts/test-session, which provides DISPLAY (Xvfb + openbox) and
+QS_WINE_ROOT; ctest provides QS_BUILD_DIR and QS_SOURCE_DIR.
+"""
+import json
+import os
+import shutil
+import subprocess
+import time
+import unittest
+from pathlib import Path
+
+BUILD = Path(os.environ["QS_BUILD_DIR"])
+SOURCE = Path(os.environ["QS_SOURCE_DIR"])
+WINE = "/usr/lib/wine/wine64"
+SHOTS = BUILD / "screenshots"
+LOCALES = {"en": "en_US.UTF-8", "ru": "ru_RU.UTF-8"}
+
+
+def wine_env(locale):
+    quiet = {k: v for k, v in os.environ.items() if k != "LC_ALL"}
+    prefix = subprocess.check_output([str(SOURCE / "scripts/wine-prefix"), locale], text=True, env=quiet).strip()
+    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", LC_ALL=locale,
+               WINEDLLOVERRIDES="mscoree,mshtml=")
+    env.pop("QS_GAME_MODE", None)
+    return env
+
+
+def windows_path(path):
+    """How a Wine program names a Unix path: through drive Z:."""
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def wait_until(predicate, timeout=20.0, step=0.1, what="condition"):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(step)
+
+
+def visible_windows():
+    """{X window id: title} of every visible window; titles compared in Python, since
+    xdotool's own name search does not match non-ASCII titles."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+                         capture_output=True, text=True).stdout.split()
+    windows = {}
+    for wid in out:
+        name = subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True)
+        if name.returncode == 0:
+            windows[wid] = name.stdout.rstrip("\n")
+    return windows
+
+
+def find_window(title):
+    return next((wid for wid, name in visible_windows().items() if name == title), None)
+
+
+def key(*keys, window=None):
+    if window:
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True)
+        time.sleep(0.2)
+    for k in keys:
+        subprocess.run(["xdotool", "key", k], check=True)
+        time.sleep(0.3)
+
+
+def screenshot(name):
+    SHOTS.mkdir(parents=True, exist_ok=True)
+    path = SHOTS / f"{name}.png"
+    subprocess.run(["import", "-window", "root", str(path)], check=True)
+    return path
+
+
+class GameFolder:
+    """A temporary game folder: the launcher, the stand-ins and an optional INI."""
+
+    def __init__(self, name, ini=None, game=True):
+        self.path = BUILD / "e2e" / name
+        shutil.rmtree(self.path, ignore_errors=True)
+        (self.path / "bin").mkdir(parents=True)
+        shutil.copy(BUILD / "quillstone_updater.exe", self.path)
+        shutil.copy(BUILD / "stand_ins/CheckUpdates.exe", self.path)
+        if game:
+            shutil.copy(BUILD / "stand_ins/xrEngine.exe", self.path / "bin")
+        self.ini = self.path / "update_configuration.ini"
+        if ini is not None:
+            self.ini.write_bytes(ini if isinstance(ini, bytes) else ini.encode("utf-8"))
+            os.utime(self.ini, ns=(1_700_000_000_000_000_000, 1_700_000_000_000_000_000))
+        self.log = self.path / "standin.log"
+        self._ini_before = self._ini_fingerprint()
+
+    def _ini_fingerprint(self):
+        if not self.ini.exists():
+            return None
+        st = self.ini.stat()
+        return self.ini.read_bytes(), st.st_mtime_ns
+
+    def ini_unchanged(self):
+        return self._ini_fingerprint() == self._ini_before
+
+    def started(self):
+        """The stand-ins' records, in the order their processes were created."""
+        if not self.log.exists():
+            return []
+        records = [json.loads(line) for line in self.log.read_text().splitlines() if line.strip()]
+        return sorted(records, key=lambda r: r["created"])
+
+    def command_lines(self):
+        return [r["command_line"] for r in self.started()]
+
+
+class LauncherTestCase(unittest.TestCase):
+    """One launcher run per test; checks that the INI survived every run untouched."""
+
+    locale = LOCALES["en"]
+
+    def start(self, folder, game_mode=None, locale=None):
+        self.folder = folder
+        self.env = wine_env(locale or self.locale)
+        self.env["QS_STANDIN_LOG"] = windows_path(folder.log)
+        if game_mode:
+            self.env["QS_GAME_MODE"] = game_mode
+        self.launcher = subprocess.Popen([WINE, "quillstone_updater.exe"], cwd=folder.path, env=self.env,
+                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+        self.addCleanup(self._stop, self.launcher, folder, self.env)
+        return self.launcher
+
+    def _stop(self, launcher, folder, env):
+        if launcher.poll() is None:
+            launcher.kill()
+            launcher.wait()
+        # A game stand-in left running would keep its window on screen for the next test.
+        subprocess.run([WINE, "taskkill", "/F", "/IM", "xrEngine.exe"], env=env, capture_output=True)
+        self.assertTrue(folder.ini_unchanged(), f"the launcher changed the INI file in {folder.path}")
+
+    def assertStarted(self, expected, timeout=15):
+        """The launcher does not wait for the updater, so its record may come after the
+        launcher has ended: wait for as many as expected, then a moment for any extra."""
+        try:
+            wait_until(lambda: len(self.folder.started()) >= len(expected), timeout, what="the stand-ins")
+        except AssertionError:
+            pass
+        time.sleep(1.0)
+        self.assertEqual(self.folder.command_lines(), expected)
+
+    def wait_window(self, title, timeout=30):
+        return wait_until(lambda: find_window(title), timeout, what=f"window {title!r}")
+
+    def wait_gone(self, title, timeout=10):
+        wait_until(lambda: find_window(title) is None, timeout, what=f"window {title!r} to close")
+
+    def exit_code(self, timeout=30):
+        return self.launcher.wait(timeout)
+
+    def tool(self, name, *args, **kw):
+        return subprocess.run([WINE, str(BUILD / "tools" / f"{name}.exe"), *map(str, args)], env=self.env,
+                              capture_output=True, text=True, **kw)
+
+    def windows_of_launcher(self):
+        out = self.tool("inspect_windows").stdout
+        return [json.loads(line) for line in out.splitlines() if line.strip()]

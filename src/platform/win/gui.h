@@ -21,4 +21,8 @@ enum class UncaughtAnswer { ok, abort };
 // error text (a full stop added when it has none), then the two "Press ..." lines; OK and Abort.
 UncaughtAnswer show_uncaught_error(const std::string& error_text);
 
+// Asks the shell to open `address` (ASCII) with the verb "open" and SW_SHOWNORMAL;
+// the shell's answer is not looked at.
+void shell_open(HWND owner, const char* address);
+
 }  // namespace qs::win

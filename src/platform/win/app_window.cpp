@@ -1,0 +1,100 @@
+#include <string>
+
+#include "platform/win/gui.h"
+#include "platform/win/gui_session.h"
+
+#include <objbase.h>
+
+namespace qs::win {
+namespace {
+
+// GetProcAddress hands back a generic pointer; the caller names the real type.
+template <class Function>
+Function entry_point(HMODULE library, const char* name) {
+    if (library == nullptr) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+GuiLibraries load_gui_libraries() {
+    // The manifest's activation context applies to LoadLibrary too, so this maps
+    // common controls 6 when the executable asks for it.
+    const HMODULE comctl32 = LoadLibraryW(L"comctl32.dll");
+    const HMODULE ole32 = LoadLibraryW(L"ole32.dll");
+    const HMODULE shell32 = LoadLibraryW(L"shell32.dll");
+
+    using InitCommonControlsExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    if (auto init = entry_point<InitCommonControlsExFn>(comctl32, "InitCommonControlsEx")) {
+        const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+        init(&classes);
+    }
+    // The shell may hand the address to COM objects, which expect an apartment.
+    using CoInitializeExFn = HRESULT(WINAPI*)(void*, DWORD);
+    if (auto co_initialize = entry_point<CoInitializeExFn>(ole32, "CoInitializeEx")) {
+        co_initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    }
+
+    GuiLibraries libraries;
+    libraries.task_dialog_indirect =
+        entry_point<decltype(GuiLibraries::task_dialog_indirect)>(comctl32, "TaskDialogIndirect");
+    libraries.shell_execute_a = entry_point<decltype(GuiLibraries::shell_execute_a)>(shell32, "ShellExecuteA");
+    return libraries;
+}
+
+HICON load_main_icon(int size_metric_x, int size_metric_y) {
+    // Null when the executable carries no icon: the window system then uses its default.
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                         GetSystemMetrics(size_metric_x), GetSystemMetrics(size_metric_y),
+                                         LR_DEFAULTCOLOR));
+}
+
+HWND create_application_window() {
+    constexpr wchar_t kClassName[] = L"QuillstoneApplication";
+    const HICON big = load_main_icon(SM_CXICON, SM_CYICON);
+    const HICON small = load_main_icon(SM_CXSMICON, SM_CYSMICON);
+
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.hIcon = big;
+    window_class.hIconSm = small;
+    window_class.lpszClassName = kClassName;
+    RegisterClassExW(&window_class);
+
+    // Never shown: it owns the dialogs, so none of them gets a taskbar button, and it
+    // carries the icon.
+    const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, executable_title().c_str(), WS_POPUP, 0, 0,
+                                        0, 0, nullptr, nullptr, window_class.hInstance, nullptr);
+    if (big != nullptr) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (small != nullptr) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    return window;
+}
+
+}  // namespace
+
+const GuiLibraries& gui_libraries() {
+    static const GuiLibraries libraries = load_gui_libraries();
+    return libraries;
+}
+
+std::wstring executable_title() {
+    std::wstring path(32768, L'\0');  // the longest path Windows knows
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    path.erase(0, path.find_last_of(L"\\/") + 1);  // npos + 1 == 0 keeps a bare name
+    const std::size_t dot = path.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot != 0) path.erase(dot);
+    return path;
+}
+
+HWND application_window() {
+    gui_libraries();
+    static const HWND window = create_application_window();
+    return window;
+}
+
+void shell_open(HWND owner, const char* address) {
+    const auto open = gui_libraries().shell_execute_a;
+    if (open != nullptr) open(owner, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace qs::win

@@ -1,0 +1,26 @@
+#pragma once
+// The GUI session behind gui.h. Entry points that only the dialogs need come from
+// libraries loaded on the first dialog rather than imported: the run that asks nobody
+// never maps comctl32, shell32 or ole32.
+#include <string>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+namespace qs::win {
+
+struct GuiLibraries {
+    // Null when the loaded comctl32 is older than version 6 (no manifest asking for it).
+    HRESULT(WINAPI* task_dialog_indirect)(const TASKDIALOGCONFIG*, int*, int*, BOOL*) = nullptr;
+    HINSTANCE(WINAPI* shell_execute_a)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) = nullptr;
+};
+
+// Loads the libraries, initialises common controls and COM (apartment-threaded, on the
+// calling thread, which must be the main one) on the first call; later calls just answer.
+const GuiLibraries& gui_libraries();
+
+// The executable's file name without directory and extension, e.g. "quillstone_updater".
+std::wstring executable_title();
+
+}  // namespace qs::win

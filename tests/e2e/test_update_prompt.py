@@ -1,0 +1,112 @@
+"""A waiting update: the prompt, answered every way a player can."""
+import os
+import stat
+import subprocess
+import unittest
+
+from qs_e2e import BUILD, LOCALES, WINE, GameFolder, LauncherTestCase, key, screenshot, wait_until
+
+UPDATE = ("[main]\ninstallation_valid=1\nupdates_present=1\n"
+          "[update_components]\nlines_count=4\nline_0=Weapons pack 1.2\nline_1=\nline_3=Maps: Zaton, Jupiter\n")
+TITLE = {"en": "Information", "ru": "Информация"}
+TEXTS = {
+    "en": {"message": "New update found. Do you want to update the mod now?", "yes": "Yes", "no": "No",
+           "info": "Info", "less": "Hide details", "changelog": "Change log",
+           "header": "An update is available for the following components:"},
+    "ru": {"message": "Доступно обновление. Желаете обновить мод сейчас?", "yes": "Да", "no": "Нет",
+           "info": "Подробнее...", "less": "Скрыть детали", "changelog": "История версий",
+           "header": "Доступно обновление для следующих компонентов:"},
+}
+CHANGELOG_URL = "https://github.com/quillstonemod/updater_links/blob/master/changes.list"
+
+
+class UpdatePrompt(LauncherTestCase):
+    def open_prompt(self, name, lang="en"):
+        folder = GameFolder(name, UPDATE)
+        self.start(folder, locale=LOCALES[lang])
+        return folder, self.wait_window(TITLE[lang])
+
+    def prompt_controls(self, lang="en"):
+        """{text or class: child} of the prompt window, as another process sees it."""
+        for window in self.windows_of_launcher():
+            if window["title"] == TITLE[lang]:
+                return window
+        self.fail("prompt not found by the inspector")
+
+    def test_answers(self):
+        cases = [
+            ("yes_by_enter", ["Return"], ["CheckUpdates.exe fast"]),
+            ("no_by_space", ["Tab", "space"], ["xrEngine.exe -no_staging"]),
+            ("closed_with_alt_f4", ["alt+F4"], ["xrEngine.exe -no_staging"]),
+        ]
+        for name, keys, expected in cases:
+            with self.subTest(name):
+                folder, prompt = self.open_prompt(name)
+                key(*keys, window=prompt)
+                self.assertEqual(self.exit_code(), 0)
+                self.assertStarted(expected)
+
+    def test_escape_does_nothing(self):
+        folder, prompt = self.open_prompt("escape")
+        key("Escape", window=prompt)
+        self.assertIsNone(self.launcher.poll())
+        self.assertIsNotNone(self.wait_window(TITLE["en"], timeout=2))
+        key("Return", window=prompt)
+        self.assertEqual(self.exit_code(), 0)
+        self.assertStarted(["CheckUpdates.exe fast"])
+
+    def test_details_in_both_languages(self):
+        for lang in ("en", "ru"):
+            with self.subTest(lang):
+                t = TEXTS[lang]
+                folder, prompt = self.open_prompt(f"details_{lang}", lang)
+                form = self.prompt_controls(lang)
+                texts = {c["class"].lower() + ":" + c["title"]: c for c in form["children"]}
+                self.assertEqual(form["client"], [423, 126])
+                self.assertTrue(texts["static:" + t["message"]]["visible"])
+                for caption in ("yes", "no", "info", "changelog"):
+                    self.assertIn("button:" + t[caption], texts)
+                screenshot(f"prompt_{lang}")
+
+                key("Tab", "Tab", "space", window=prompt)  # Info
+                form = self.prompt_controls(lang)
+                memo = next(c for c in form["children"] if c["class"].lower() == "edit")
+                self.assertTrue(memo["visible"])
+                self.assertEqual(memo["title"].split("\r\n"),
+                                 [t["header"], "- Weapons pack 1.2", "- Maps: Zaton, Jupiter"])
+                self.assertIn("button:" + t["less"], {c["class"].lower() + ":" + c["title"] for c in form["children"]})
+                screenshot(f"prompt_{lang}_details")
+
+                key("space", window=prompt)  # Info again: back to the first look
+                form = self.prompt_controls(lang)
+                texts = {c["class"].lower() + ":" + c["title"]: c for c in form["children"]}
+                self.assertTrue(texts["static:" + t["message"]]["visible"])
+                self.assertIn("button:" + t["info"], texts)
+                self.assertFalse(next(c for c in form["children"] if c["class"].lower() == "edit")["visible"])
+
+                key("alt+F4", window=prompt)
+                self.assertEqual(self.exit_code(), 0)
+                self.assertStarted(["xrEngine.exe -no_staging"])
+
+    def test_change_log_opens_in_the_browser_and_starts_nothing(self):
+        folder = GameFolder("changelog", UPDATE)
+        record = folder.path / "browser.txt"
+        browser = folder.path / "browser.sh"
+        browser.write_text(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{record}"\n')
+        browser.chmod(browser.stat().st_mode | stat.S_IXUSR)
+        env_locale = LOCALES["en"]
+        from qs_e2e import wine_env
+        env = wine_env(env_locale)
+        subprocess.run([WINE, "reg", "add", r"HKCU\Software\Wine\WineBrowser", "/v", "Browsers", "/d",
+                        str(browser), "/f"], env=env, capture_output=True, check=True)
+        self.start(folder)
+        prompt = self.wait_window(TITLE["en"])
+        key("Tab", "Tab", "Tab", "Return", window=prompt)
+        self.assertEqual(self.exit_code(), 0)
+        self.assertStarted([])
+        self.assertEqual(wait_until(lambda: record.exists() and record.read_text().split(), what="the browser"),
+                         [CHANGELOG_URL])
+
+
+if __name__ == "__main__":
+    unittest.main()

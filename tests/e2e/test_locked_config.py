@@ -1,35 +1,57 @@
 """A configuration file that is there but cannot be read: the error is reported, nothing starts."""
+import json
 import subprocess
 import unittest
 
-from qs_e2e import BUILD, WINE, GameFolder, LauncherTestCase, key, screenshot
-
-TITLE = "quillstone_updater"
+from qs_e2e import BUILD, WINE, GameFolder, LauncherTestCase, key, screenshot, wine_env
 
 
 class LockedConfiguration(LauncherTestCase):
     def lock(self, folder):
-        holder = subprocess.Popen([WINE, str(BUILD / "tools/hold_file_locked.exe"), str(folder.ini.name)],
-                                  cwd=folder.path, env=self.env, stdin=subprocess.PIPE,
+        """Holds the file open with no sharing, as an updater writing it might."""
+        holder = subprocess.Popen([WINE, str(BUILD / "tools/hold_file_locked.exe"), folder.ini.name],
+                                  cwd=folder.path, env=wine_env(self.locale), stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE, text=True)
         self.assertEqual(holder.stdout.readline().strip(), "locked")
-        self.addCleanup(lambda: (holder.stdin.close(), holder.wait(10)))
-        return holder
+
+        def release():
+            holder.stdin.close()
+            holder.wait(10)
+        self.addCleanup(release)
 
     def test_ok_ends_with_217_and_abort_with_0(self):
         for name, keys, expected_code in [("ok", ["Return"], 217), ("abort", ["Tab", "Return"], 0)]:
             with self.subTest(name):
                 folder = GameFolder(f"locked_{name}", "[main]\ninstallation_valid=1\n")
-                from qs_e2e import wine_env
-                self.env = wine_env(self.locale)
                 self.lock(folder)
                 self.start(folder)
-                dialog = self.wait_window(TITLE)
+                dialog = self.wait_window("quillstone_updater")
                 if name == "ok":
                     screenshot("uncaught_error")
                 key(*keys, window=dialog)
                 self.assertEqual(self.exit_code(), expected_code)
                 self.assertStarted([])
+
+    def test_prompt_shown_after_ok_when_its_own_read_fails(self):
+        # The launcher reads the file twice; the prompt's read failing alone is driven through
+        # the prompt on its own, with the file locked from the start.
+        folder = GameFolder("locked_prompt", "[update_components]\nlines_count=1\nline_0=x\n")
+        self.lock(folder)
+        env = wine_env(self.locale)
+        show = subprocess.Popen([WINE, str(BUILD / "tools/show_dialog.exe"), "prompt"], cwd=folder.path, env=env,
+                                stdout=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: show.poll() is None and show.kill())
+        key("Return", window=self.wait_window("show_dialog"))
+        prompt = self.wait_window("Information")
+        key("Tab", "Tab", "space", window=prompt)  # show the details
+        inspect = subprocess.run([WINE, str(BUILD / "tools/inspect_windows.exe")], env=env, capture_output=True,
+                                 text=True).stdout
+        form = next(w for w in map(json.loads, inspect.splitlines()) if w["title"] == "Information")
+        memo = next(c for c in form["children"] if c["class"].lower() == "edit")
+        self.assertTrue(memo["visible"])
+        self.assertEqual(memo["title"], "")
+        key("alt+F4", window=prompt)
+        self.assertEqual(show.communicate(timeout=20)[0].split()[-1], "1")
 
 
 if __name__ == "__main__":

@@ -1,10 +1,9 @@
 """A waiting update: the prompt, answered every way a player can."""
-import os
 import stat
 import subprocess
 import unittest
 
-from qs_e2e import BUILD, LOCALES, WINE, GameFolder, LauncherTestCase, key, screenshot, wait_until
+from qs_e2e import LOCALES, WINE, GameFolder, LauncherTestCase, key, screenshot, wait_until, wine_env
 
 UPDATE = ("[main]\ninstallation_valid=1\nupdates_present=1\n"
           "[update_components]\nlines_count=4\nline_0=Weapons pack 1.2\nline_1=\nline_3=Maps: Zaton, Jupiter\n")
@@ -94,9 +93,7 @@ class UpdatePrompt(LauncherTestCase):
         browser = folder.path / "browser.sh"
         browser.write_text(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{record}"\n')
         browser.chmod(browser.stat().st_mode | stat.S_IXUSR)
-        env_locale = LOCALES["en"]
-        from qs_e2e import wine_env
-        env = wine_env(env_locale)
+        env = wine_env(LOCALES["en"])
         subprocess.run([WINE, "reg", "add", r"HKCU\Software\Wine\WineBrowser", "/v", "Browsers", "/d",
                         str(browser), "/f"], env=env, capture_output=True, check=True)
         self.start(folder)

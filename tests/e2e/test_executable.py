@@ -1,0 +1,106 @@
+"""The built executable as it ships: what it imports, its manifest, version record and icon."""
+import os
+import re
+import struct
+import subprocess
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+from qs_e2e import BUILD
+
+EXE = BUILD / "quillstone_updater.exe"
+OBJDUMP = "x86_64-w64-mingw32-objdump"
+
+
+def resource(type_id, name):
+    return subprocess.run(["wrestool", "-x", "--raw", f"--type={type_id}", f"--name={name}", str(EXE)],
+                          capture_output=True, check=True).stdout
+
+
+def version_record(data):
+    """Reads a VS_VERSIONINFO block: (key, value bytes, children) recursively."""
+    def node(offset):
+        length, value_length, kind = struct.unpack_from("<HHH", data, offset)
+        end = offset + length
+        pos = offset + 6
+        key_end = data.index(b"\0\0", pos)
+        while (key_end - pos) % 2:
+            key_end = data.index(b"\0\0", key_end + 1)
+        key = data[pos:key_end].decode("utf-16-le")
+        pos = (key_end + 2 + 3) & ~3
+        size = value_length * 2 if kind == 1 else value_length
+        value = data[pos:pos + size]
+        pos = (pos + size + 3) & ~3
+        children = []
+        while pos < end:
+            child, pos = node(pos)
+            children.append(child)
+        return (key, value, children), (end + 3) & ~3
+    return node(0)[0]
+
+
+class Executable(unittest.TestCase):
+    def test_imports_only_system_libraries_and_no_dialog_libraries(self):
+        dump = subprocess.run([OBJDUMP, "-p", str(EXE)], capture_output=True, text=True, check=True).stdout
+        imported = {name.lower() for name in re.findall(r"DLL Name: (\S+)", dump)}
+        self.assertLessEqual(imported, {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"})
+        # The dialogs' libraries are loaded when a dialog is about to show, never at start.
+        self.assertFalse(imported & {"comctl32.dll", "shell32.dll", "ole32.dll"})
+
+    def test_manifest(self):
+        ns = {"a": "urn:schemas-microsoft-com:asm.v1", "v3": "urn:schemas-microsoft-com:asm.v3",
+              "c": "urn:schemas-microsoft-com:compatibility.v1",
+              "ws": "http://schemas.microsoft.com/SMI/2005/WindowsSettings"}
+        root = ElementTree.fromstring(resource(24, 1))
+        identity = root.find("a:assemblyIdentity", ns)
+        self.assertEqual((identity.get("name"), identity.get("version"), identity.get("processorArchitecture")),
+                         ("CompanyName.ProductName.AppName", "1.0.0.0", "*"))
+        self.assertEqual(root.find("a:description", ns).text, "QUILLSTONE Mod Launcher")
+        level = root.find(".//{urn:schemas-microsoft-com:asm.v3}requestedExecutionLevel")
+        if level is None:
+            level = root.find(".//{urn:schemas-microsoft-com:asm.v2}requestedExecutionLevel")
+        self.assertEqual((level.get("level"), level.get("uiAccess")), ("asInvoker", "false"))
+        controls = root.find(".//a:dependentAssembly/a:assemblyIdentity", ns)
+        self.assertEqual((controls.get("name"), controls.get("version")),
+                         ("Microsoft.Windows.Common-Controls", "6.0.0.0"))
+        systems = {e.get("Id") for e in root.iter("{urn:schemas-microsoft-com:compatibility.v1}supportedOS")}
+        self.assertEqual(systems, {
+            "{e2011457-1546-43c5-a5fe-008deee3d3f0}",  # Vista
+            "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # 7
+            "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  # 8
+            "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  # 8.1
+            "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  # 10
+        })
+        dpi = next(e for e in root.iter() if e.tag.endswith("}dpiAware"))
+        self.assertEqual(dpi.text.strip().lower(), "false")
+
+    def test_version_record(self):
+        key, fixed, children = version_record(resource(16, 1))
+        self.assertEqual(key, "VS_VERSION_INFO")
+        signature, _, file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<6I", fixed)
+        self.assertEqual(signature, 0xFEEF04BD)
+        self.assertEqual((file_ms, file_ls, product_ms, product_ls), (0, 0, 0, 0))
+        blocks = {child[0]: child for child in children}
+        tables = blocks["StringFileInfo"][2]
+        self.assertEqual([t[0] for t in tables], ["040904E4"])
+        strings = {k: v.decode("utf-16-le").rstrip("\0") for k, v, _ in tables[0][2]}
+        company = strings.pop("CompanyName")
+        self.assertTrue(company)
+        self.assertEqual(strings, {
+            "Comments": "QUILLSTONE Mod Launcher", "FileDescription": "", "FileVersion": "0.0.0.0",
+            "InternalName": "", "LegalCopyright": "", "LegalTrademarks": "",
+            "OriginalFilename": "quillstone_updater.exe", "ProductName": "QUILLSTONE Mod Launcher",
+            "ProductVersion": "",
+        })
+        translation = blocks["VarFileInfo"][2][0]
+        self.assertEqual(struct.unpack("<HH", translation[1]), (0x0409, 0x04E4))
+
+    def test_icon_has_four_sizes_at_32_bits(self):
+        group = resource(14, "MAINICON")
+        _, _, count = struct.unpack_from("<HHH", group)
+        entries = [struct.unpack_from("<BBBBHHIH", group, 6 + 14 * i) for i in range(count)]
+        self.assertEqual(sorted((e[0] or 256, e[5]) for e in entries), [(16, 32), (32, 32), (48, 32), (64, 32)])
+
+
+if __name__ == "__main__":
+    unittest.main()

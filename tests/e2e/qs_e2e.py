@@ -16,11 +16,13 @@ SOURCE = Path(os.environ["QS_SOURCE_DIR"])
 WINE = "/usr/lib/wine/wine64"
 SHOTS = BUILD / "screenshots"
 LOCALES = {"en": "en_US.UTF-8", "ru": "ru_RU.UTF-8"}
+# Linux-side tools get no LC_ALL: Debian's locales are not generated, and shell wrappers
+# would warn about it. Wine gets its locale per call (wine_env).
+HOST_ENV = {k: v for k, v in os.environ.items() if k != "LC_ALL"}
 
 
 def wine_env(locale):
-    quiet = {k: v for k, v in os.environ.items() if k != "LC_ALL"}
-    prefix = subprocess.check_output([str(SOURCE / "scripts/wine-prefix"), locale], text=True, env=quiet).strip()
+    prefix = subprocess.check_output([str(SOURCE / "scripts/wine-prefix"), locale], text=True, env=HOST_ENV).strip()
     env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", LC_ALL=locale,
                WINEDLLOVERRIDES="mscoree,mshtml=")
     env.pop("QS_GAME_MODE", None)
@@ -72,15 +74,15 @@ def key(*keys, window=None):
 def screenshot(name):
     SHOTS.mkdir(parents=True, exist_ok=True)
     path = SHOTS / f"{name}.png"
-    subprocess.run(["import", "-window", "root", str(path)], check=True)
+    subprocess.run(["import", "-window", "root", str(path)], check=True, env=HOST_ENV)
     return path
 
 
 class GameFolder:
     """A temporary game folder: the launcher, the stand-ins and an optional INI."""
 
-    def __init__(self, name, ini=None, game=True):
-        self.path = BUILD / "e2e" / name
+    def __init__(self, name, ini=None, game=True, base=None):
+        self.path = (base or BUILD / "e2e") / name
         shutil.rmtree(self.path, ignore_errors=True)
         (self.path / "bin").mkdir(parents=True)
         shutil.copy(BUILD / "quillstone_updater.exe", self.path)

@@ -1,0 +1,88 @@
+"""Times the launcher's path that asks nobody under Wine against a floor program that only
+starts the game and polls the keys. Run it inside scripts/test-session:
+
+    scripts/test-session python3 bench/startup_under_wine.py [build/windows] [runs]
+
+Reports, as medians over the runs, the time from starting each program to the game's
+process creation, and each program's resident memory while it watches the game.
+"""
+import datetime
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+BUILD = Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build/windows").resolve()
+RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+WINE = "/usr/lib/wine/wine64"
+FILETIME_UNIX_EPOCH = 116444736000000000  # 100 ns ticks from 1601 to 1970
+
+
+def prefix_env():
+    quiet = {k: v for k, v in os.environ.items() if k != "LC_ALL"}
+    prefix = subprocess.check_output([str(ROOT / "scripts/wine-prefix"), "en_US.UTF-8"], text=True, env=quiet).strip()
+    return dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", LC_ALL="en_US.UTF-8")
+
+
+def game_folder():
+    folder = BUILD / "bench-folder"
+    shutil.rmtree(folder, ignore_errors=True)
+    (folder / "bin").mkdir(parents=True)
+    for exe in (BUILD / "quillstone_updater.exe", BUILD / "bench/floor_launcher.exe"):
+        shutil.copy(exe, folder)
+    shutil.copy(BUILD / "stand_ins/xrEngine.exe", folder / "bin")
+    now = datetime.datetime.now()
+    (folder / "update_configuration.ini").write_text(
+        f"[main]\r\nlast_update_check={now.month}/{now.day}/{now.year} {now.strftime('%I:%M:%S %p')}\r\n")
+    return folder
+
+
+def rss_kib(pid):
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1])
+    return 0
+
+
+def one_run(folder, exe, env):
+    log = folder / "standin.log"
+    log.unlink(missing_ok=True)
+    env = dict(env, QS_STANDIN_LOG="Z:" + str(log).replace("/", "\\"), QS_GAME_MODE="run:2500")
+    started = time.time()
+    process = subprocess.Popen([WINE, exe], cwd=folder, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    while not (log.exists() and log.read_text().strip()):
+        time.sleep(0.005)
+    created = json.loads(log.read_text().splitlines()[0])["created"]
+    to_game = (created - FILETIME_UNIX_EPOCH) / 1e7 - started
+    time.sleep(1.5)  # the launcher is now only watching
+    memory = rss_kib(process.pid)
+    process.wait(30)
+    return to_game, memory
+
+
+def main():
+    env = prefix_env()
+    folder = game_folder()
+    results = {"quillstone_updater.exe": [], "floor_launcher.exe": []}
+    for _ in range(RUNS):
+        for exe in results:  # alternate, so drift of the machine hits both alike
+            results[exe].append(one_run(folder, exe, env))
+    print(f"{RUNS} runs each under Wine; medians")
+    medians = {}
+    for exe, runs in results.items():
+        to_game = statistics.median(r[0] for r in runs)
+        memory = statistics.median(r[1] for r in runs)
+        medians[exe] = (to_game, memory)
+        print(f"  {exe:24} start to game {to_game * 1000:7.1f} ms   resident while watching {memory:7d} KiB")
+    a, b = medians["quillstone_updater.exe"], medians["floor_launcher.exe"]
+    print(f"  ratio launcher/floor     start to game {a[0] / b[0]:7.2f}      resident while watching {a[1] / b[1]:7.2f}")
+
+
+if __name__ == "__main__":
+    main()

@@ -7,8 +7,11 @@
 
 namespace qs {
 
-// Reads date-time text as written under `settings`; `now` fills in a missing year or
-// month and anchors the two-digit year window. Empty on any text it cannot read.
+// Reads date-time text as written under `settings`: by the grammar of the locale's
+// separators and designators, or else as the locale's short date pattern, a blank and its
+// long time pattern write it (either alone too), which is what Windows programs write.
+// `now` fills in a missing year or month and anchors the two-digit year window. A bare time
+// lands on 1899-12-30. Empty on any text it cannot read.
 std::optional<DateTime> text_to_date_time(std::string_view text, const RegionalSettings& settings,
                                           DateTime now);
 

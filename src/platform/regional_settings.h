@@ -6,7 +6,9 @@
 namespace qs {
 
 struct RegionalSettings {
-    std::string short_date_pattern = "M/d/yyyy";  // only the order of d, M, y matters to the strict grammar
+    // Windows format pictures: d M y in the date, h H m s t in the time, text in single
+    // quotes and every other character literal, as GetDateFormatEx and GetTimeFormatEx use them.
+    std::string short_date_pattern = "M/d/yyyy";
     std::string long_time_pattern = "h:mm:ss tt";
     std::string date_separator = "/";
     std::string time_separator = ":";
@@ -15,7 +17,11 @@ struct RegionalSettings {
     std::string pm_designator = "PM";
 };
 
-// The current user's settings, customisations included (Windows only).
+// A locale's settings by its Windows name ("ko-KR"; "" is the invariant locale); nullptr
+// is the current user's locale with the user's customisations (Windows only).
+RegionalSettings read_regional_settings(const wchar_t* locale_name);
+
+// read_regional_settings(nullptr): what the launcher reads at start-up.
 RegionalSettings read_user_regional_settings();
 
 }  // namespace qs

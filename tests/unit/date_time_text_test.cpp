@@ -180,6 +180,105 @@ const TextCase kDesignators[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Designators, TextToDateTimeTable, testing::ValuesIn(kDesignators), case_name<TextCase>);
 
+// ---- Locales whose own texts the grammar above cannot read --------------------------------
+
+// As Wine 8 reports these locales and writes their short date and long time
+// (tests/tools/locale_corpus.exe ko-KR hu-HU ... lists both). "\u200F" is the right-to-left
+// mark that Arabic locales put after each number of the date.
+const RegionalSettings kKoKr{"yyyy. M. d.", "tt h:mm:ss", ". ", ":", ".", "AM", "PM"};
+const RegionalSettings kHuHu{"yyyy. MM. dd.", "H:mm:ss", ". ", ":", ",", "de.", "du."};
+const RegionalSettings kArSa{"d\u200F/M\u200F/yyyy", "h:mm:ss tt", "\u200F/", ":", ".", "ص", "م"};
+const RegionalSettings kFiFi{"d.M.yyyy", "H.mm.ss", ".", ".", ",", "ap.", "ip."};
+const RegionalSettings kZhTw{"yyyy/M/d", "tth:mm:ss", "/", ":", ".", "上午", "下午"};
+const RegionalSettings kBgBg{"d.MM.yyyy 'г'.", "H:mm:ss 'ч'.", ".", ":", ",", "am", "pm"};
+const RegionalSettings kNdsDe{"d.M.yyyy", "'Klock' H.mm:ss", ".", ".", ",", "vm", "nm"};
+const RegionalSettings kFrCa{"yyyy-MM-dd", "HH 'h' mm 'min' ss 's'", "-", " 'h' ", ",", "a.m.", "p.m."};
+const RegionalSettings kDzBt{"yyyy-M-d", "ཆུ་ཚོད་h:mm:ss tt", "-", ":", ".", "སྔ་ཆ་", "ཕྱི་ཆ་"};
+const RegionalSettings kKkjCm{"dd/MM yyyy", "HH:mm:ss", "/", ":", ",", "AM", "PM"};
+const RegionalSettings kYoNg{"d/M/yyyy", "H:m:s", "/", ":", ".", "Àárọ̀", "Ọ̀sán"};
+
+const TextCase kLocaleTexts[] = {
+    {"ko_kr_designator_before_the_hour", &kKoKr, "2026. 3. 4. AM 7:05:09", "2026-03-04 07:05:09.000"},
+    {"ko_kr_evening", &kKoKr, "2026. 12. 15. PM 7:45:30", "2026-12-15 19:45:30.000"},
+    {"ko_kr_midnight_is_12_am", &kKoKr, "2012. 11. 10. AM 12:00:00", "2012-11-10 00:00:00.000"},
+    {"ko_kr_noon_is_12_pm", &kKoKr, "2001. 2. 3. PM 12:30:59", "2001-02-03 12:30:59.000"},
+    {"hu_hu_separator_with_a_blank", &kHuHu, "2026. 12. 15. 19:45:30", "2026-12-15 19:45:30.000"},
+    {"hu_hu_midnight", &kHuHu, "2012. 11. 10. 0:00:00", "2012-11-10 00:00:00.000"},
+    {"ar_sa_right_to_left_marks", &kArSa, "15\u200F/12\u200F/2026 7:45:30 م", "2026-12-15 19:45:30.000"},
+    {"ar_sa_marks_left_out", &kArSa, "4/3/2026 7:05:09 ص", "2026-03-04 07:05:09.000"},
+    {"fi_fi_point_between_hour_and_minute", &kFiFi, "15.12.2026 19.45.30", "2026-12-15 19:45:30.000"},
+    {"zh_tw_designator_against_the_hour", &kZhTw, "2026/12/15 下午7:45:30", "2026-12-15 19:45:30.000"},
+    {"bg_bg_quoted_words_after_date_and_time", &kBgBg, "15.12.2026 г. 19:45:30 ч.", "2026-12-15 19:45:30.000"},
+    {"nds_de_quoted_word_before_the_hour", &kNdsDe, "4.3.2026 Klock 7.05:09", "2026-03-04 07:05:09.000"},
+    {"fr_ca_quoted_units_between_numbers", &kFrCa, "2026-12-15 19 h 45 min 30 s", "2026-12-15 19:45:30.000"},
+    {"dz_bt_unquoted_word_and_designator", &kDzBt, "2026-12-15 ཆུ་ཚོད་7:45:30 ཕྱི་ཆ་", "2026-12-15 19:45:30.000"},
+    {"kkj_cm_blank_inside_the_date", &kKkjCm, "15/12 2026 19:45:30", "2026-12-15 19:45:30.000"},
+    {"yo_ng_minute_and_second_of_one_digit", &kYoNg, "4/3/2026 7:5:9", "2026-03-04 07:05:09.000"},
+};
+INSTANTIATE_TEST_SUITE_P(LocaleTexts, TextToDateTimeTable, testing::ValuesIn(kLocaleTexts), case_name<TextCase>);
+
+const TextCase kLocaleTextsThatFail[] = {
+    {"ko_kr_trailing_time_separator", &kKoKr, "2026. 12. 15. PM 7:45:", kFails},
+    {"ko_kr_hour_13_with_designator", &kKoKr, "2026. 12. 15. PM 13:45:30", kFails},
+    {"ko_kr_us_text", &kKoKr, "12/15/2026 7:45:30 PM", kFails},
+    {"ko_kr_two_designators", &kKoKr, "2026. 12. 15. PM 7:45:30 PM", kFails},
+    {"hu_hu_day_without_its_point", &kHuHu, "2026. 12. 15 19:45:30", kFails},
+    {"ar_sa_february_31", &kArSa, "31\u200F/2\u200F/2026 7:45:30 م", kFails},
+    {"bg_bg_quoted_word_missing", &kBgBg, "15.12.2026 19:45:30 ч.", kFails},
+    {"nds_de_trailing_time_separator", &kNdsDe, "15.12.2026 Klock 19.45:30:", kFails},
+    {"fr_ca_other_unit_word", &kFrCa, "2026-12-15 19 h 45 m 30 s", kFails},
+    {"kkj_cm_year_touching_the_hour", &kKkjCm, "15/12 202619:45:30", kFails},
+    {"yo_ng_minute_of_three_digits", &kYoNg, "4/3/2026 7:500:9", kFails},
+};
+INSTANTIATE_TEST_SUITE_P(LocaleTextsThatFail, TextToDateTimeTable, testing::ValuesIn(kLocaleTextsThatFail),
+                         case_name<TextCase>);
+
+// A bare date or a bare time in a locale's own format, as for the grammar above.
+const TextCase kLocaleShapes[] = {
+    {"date_alone_is_midnight", &kKoKr, "2026. 12. 15.", "2026-12-15 00:00:00.000"},
+    {"time_alone_lands_on_day_0", &kKoKr, "PM 7:45:30", "1899-12-30 19:45:30.000"},
+    {"time_alone_with_quoted_word", &kBgBg, "19:45:30 ч.", "1899-12-30 19:45:30.000"},
+    {"date_alone_with_quoted_word", &kBgBg, "15.12.2026 г.", "2026-12-15 00:00:00.000"},
+    {"date_alone_with_trailing_separator", &kKoKr, "2026. 12. 15. .", kFails},
+};
+INSTANTIATE_TEST_SUITE_P(LocaleShapes, TextToDateTimeTable, testing::ValuesIn(kLocaleShapes), case_name<TextCase>);
+
+// ---- How patterns are read --------------------------------------------------------------
+
+const RegionalSettings kOneLetterDesignator{"M/d/yyyy", "h:mm:ss t", "/", ":", ".", "AM", "PM"};
+const RegionalSettings kOneLetterSameForBoth{"yyyy. MM. dd.", "h:mm:ss t", ". ", ":", ",", "de.", "du."};
+const RegionalSettings kFieldsSideBySide{"yyyyMMdd", "HHmmss", "", "", ".", "AM", "PM"};
+const RegionalSettings kDesignatorBesideA24HourClock{"d.M.yyyy", "HH:mm:ss tt", ".", ":", ",", "AM", "PM"};
+const RegionalSettings kDesignatorWithBlanks{"d/M/yyyy", "h:mm:ss tt", "/", ":", ".", "a. m.", "p. m."};
+const RegionalSettings kMonthNames{"dd-MMM-yyyy", "HH:mm:ss", "-", ":", ".", "AM", "PM"};
+const RegionalSettings kEra{"d/M/yyyy gg", "HH:mm:ss", "/", ":", ".", "AM", "PM"};
+const RegionalSettings kDayTwice{"d/M/yyyy (d)", "HH:mm:ss", "/", ":", ".", "AM", "PM"};
+const RegionalSettings kDoubledQuote{"d/M/yyyy", "HH 'o''clock' mm:ss", "/", ":", ".", "AM", "PM"};
+const RegionalSettings kTwoDigitYear{"yy. M. d.", "tt h:mm:ss", ". ", ":", ".", "AM", "PM"};
+
+const TextCase kPatternRules[] = {
+    {"one_letter_designator", &kOneLetterDesignator, "12/15/2026 7:45:30 P", "2026-12-15 19:45:30.000"},
+    {"one_letter_designator_written_whole", &kOneLetterDesignator, "12/15/2026 7:45:30 PM", "2026-12-15 19:45:30.000"},
+    {"one_letter_of_both_designators", &kOneLetterSameForBoth, "2026. 12. 15. 7:45:30 d", kFails},
+    {"one_letter_pattern_with_whole_designator", &kOneLetterSameForBoth, "2026. 12. 15. 7:45:30 du.",
+     "2026-12-15 19:45:30.000"},
+    {"fields_side_by_side", &kFieldsSideBySide, "20261215 194530", "2026-12-15 19:45:30.000"},
+    {"fields_apart_must_not_touch", &kFieldsSideBySide, "20261215194530", kFails},
+    {"designator_beside_24_hour_clock", &kDesignatorBesideA24HourClock, "15.12.2026 19:45:30 PM",
+     "2026-12-15 19:45:30.000"},
+    {"designator_blanks_ignored", &kDesignatorWithBlanks, "15/12/2026 7:45:30 p.m.", "2026-12-15 19:45:30.000"},
+    {"month_names_are_not_read", &kMonthNames, "15-Dec-2026 19:45:30", kFails},
+    {"eras_are_not_read", &kEra, "15/12/2026 A.D. 19:45:30", kFails},
+    {"field_twice_the_same", &kDayTwice, "15/12/2026 (15) 19:45:30", "2026-12-15 19:45:30.000"},
+    {"field_twice_different", &kDayTwice, "15/12/2026 (16) 19:45:30", kFails},
+    {"doubled_quote_is_a_quote", &kDoubledQuote, "15/12/2026 19 o'clock 45:30", "2026-12-15 19:45:30.000"},
+    {"two_digit_year_first_of_window", &kTwoDigitYear, "76. 1. 2. AM 7:00:00", "1976-01-02 07:00:00.000"},
+    {"two_digit_year_last_of_window", &kTwoDigitYear, "75. 1. 2. AM 7:00:00", "2075-01-02 07:00:00.000"},
+    {"no_break_space_between_date_and_time", &kDeDe, "15.12.2026\u00A019:45:30", "2026-12-15 19:45:30.000"},
+    {"narrow_no_break_space_before_designator", &kEnUs, "12/15/2026 7:45:30\u202FPM", "2026-12-15 19:45:30.000"},
+};
+INSTANTIATE_TEST_SUITE_P(PatternRules, TextToDateTimeTable, testing::ValuesIn(kPatternRules), case_name<TextCase>);
+
 // ---- Two-digit years ------------------------------------------------------------------------
 
 struct WindowCase {

@@ -1,0 +1,163 @@
+// locale_corpus [LOCALE...]: writes a few fixed date-times as every locale Windows knows
+// writes them (short date, a blank, long time) and reads each text back with that locale's
+// regional settings, as the launcher reads `last_update_check`. Lists every locale that does
+// not read back to the second, with its settings and texts, and ends with the line
+// `read back: N of M locales; K excluded (calendar not Gregorian)`. Exit code 1 when any
+// locale that is not excluded fails. Named LOCALEs are also listed when they read back.
+//
+// A locale is excluded when its calendar (LOCALE_ICALENDARTYPE) is not one of the
+// Gregorian ones (CAL_GREGORIAN, CAL_GREGORIAN_US, CAL_GREGORIAN_ME_FRENCH,
+// CAL_GREGORIAN_ARABIC, CAL_GREGORIAN_XLIT_ENGLISH, CAL_GREGORIAN_XLIT_FRENCH): Windows
+// writes such a locale's dates in its own calendar (th-TH in Buddhist years, ar-SA in
+// Hijri dates), which no reading of Gregorian dates can serve. Wine reports those calendars
+// but writes Gregorian dates anyway; the listing says whether the text read back regardless.
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/date_time.h"
+#include "platform/date_time_text.h"
+#include "platform/regional_settings.h"
+#include "platform/win/text_win.h"
+
+namespace {
+
+// Chosen so that every rule of reading is met somewhere: one-digit day and month, hours
+// before and after noon, midnight and noon in 12-hour clocks, and years whose last two
+// digits would make a valid day and month.
+const qs::CivilDateTime kSamples[] = {
+    {2026, 3, 4, 7, 5, 9, 0},
+    {2026, 12, 15, 19, 45, 30, 0},
+    {2012, 11, 10, 0, 0, 0, 0},
+    {2001, 2, 3, 12, 30, 59, 0},
+};
+constexpr qs::DateTime kNow = 46371.5;  // 2026-12-15 12:00: anchors the two-digit year window
+
+constexpr int kCalPersian = 22;  // not in MinGW's winnls.h
+
+bool is_gregorian(int calendar) {
+    switch (calendar) {
+        case CAL_GREGORIAN:
+        case CAL_GREGORIAN_US:
+        case CAL_GREGORIAN_ME_FRENCH:
+        case CAL_GREGORIAN_ARABIC:
+        case CAL_GREGORIAN_XLIT_ENGLISH:
+        case CAL_GREGORIAN_XLIT_FRENCH: return true;
+        default: return false;
+    }
+}
+
+const char* calendar_name(int calendar) {
+    switch (calendar) {
+        case CAL_JAPAN: return "Japanese emperor era";
+        case CAL_TAIWAN: return "Taiwan";
+        case CAL_KOREA: return "Korean Tangun era";
+        case CAL_HIJRI: return "Hijri";
+        case CAL_THAI: return "Thai Buddhist";
+        case CAL_HEBREW: return "Hebrew";
+        case kCalPersian: return "Persian";
+        case CAL_UMALQURA: return "Hijri (Um Al Qura)";
+        default: return "not Gregorian";
+    }
+}
+
+BOOL CALLBACK add_locale(LPWSTR name, DWORD, LPARAM names) {
+    reinterpret_cast<std::vector<std::wstring>*>(names)->push_back(name);
+    return TRUE;
+}
+
+int calendar_of(const std::wstring& locale) {
+    DWORD calendar = 0;
+    const int ok = GetLocaleInfoEx(locale.c_str(), LOCALE_ICALENDARTYPE | LOCALE_RETURN_NUMBER,
+                                   reinterpret_cast<LPWSTR>(&calendar), sizeof calendar / sizeof(wchar_t));
+    return ok ? static_cast<int>(calendar) : 0;
+}
+
+// The short date, a blank and the long time, as a program writing the INI file writes them.
+std::string written_text(const std::wstring& locale, const qs::CivilDateTime& t) {
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(t.year);
+    st.wMonth = static_cast<WORD>(t.month);
+    st.wDay = static_cast<WORD>(t.day);
+    st.wHour = static_cast<WORD>(t.hour);
+    st.wMinute = static_cast<WORD>(t.minute);
+    st.wSecond = static_cast<WORD>(t.second);
+    wchar_t date[128], time[128];
+    if (GetDateFormatEx(locale.c_str(), DATE_SHORTDATE, &st, nullptr, date, 128, nullptr) == 0 ||
+        GetTimeFormatEx(locale.c_str(), 0, &st, nullptr, time, 128) == 0)
+        return "(Windows could not format it)";
+    return qs::win::narrow(std::wstring(date) + L" " + time);
+}
+
+struct Reading {
+    std::string text, read, expected;
+    bool ok() const { return read == expected; }
+};
+
+std::vector<Reading> read_samples(const std::wstring& locale, const qs::RegionalSettings& settings) {
+    std::vector<Reading> readings;
+    for (const qs::CivilDateTime& t : kSamples) {
+        Reading r{written_text(locale, t), "fails", qs::to_iso_text(t)};
+        if (const auto value = qs::text_to_date_time(r.text, settings, kNow))
+            r.read = qs::to_iso_text(qs::decode_date_time(*value));
+        readings.push_back(r);
+    }
+    return readings;
+}
+
+void print_locale(const char* verdict, const std::string& name, const qs::RegionalSettings& s,
+                  const std::vector<Reading>& readings, const std::string& note = {}) {
+    std::printf("%s %s%s\n", verdict, name.c_str(), note.c_str());
+    std::printf("  short date \"%s\", long time \"%s\", separators \"%s\" \"%s\", designators \"%s\" \"%s\"\n",
+                s.short_date_pattern.c_str(), s.long_time_pattern.c_str(), s.date_separator.c_str(),
+                s.time_separator.c_str(), s.am_designator.c_str(), s.pm_designator.c_str());
+    for (const Reading& r : readings)
+        std::printf("  %s \"%s\" -> %s, written %s\n", r.ok() ? "ok  " : "FAIL", r.text.c_str(), r.read.c_str(),
+                    r.expected.c_str());
+}
+
+// Locale names from the command line, in UTF-8.
+std::set<std::string> named_locales() {
+    std::set<std::string> names;
+    int count = 0;
+    wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (args == nullptr) return names;
+    for (int i = 1; i < count; ++i) names.insert(qs::win::narrow(args[i]));
+    LocalFree(args);
+    return names;
+}
+
+}  // namespace
+
+int main() {
+    const std::set<std::string> shown = named_locales();
+    std::vector<std::wstring> locales;
+    EnumSystemLocalesEx(add_locale, LOCALE_ALL, reinterpret_cast<LPARAM>(&locales), nullptr);
+
+    int served = 0, read_back = 0, excluded = 0;
+    for (const std::wstring& locale : locales) {
+        const std::string name = locale.empty() ? "(invariant)" : qs::win::narrow(locale);
+        const qs::RegionalSettings settings = qs::read_regional_settings(locale.c_str());
+        const std::vector<Reading> readings = read_samples(locale, settings);
+        bool all_ok = true;
+        for (const Reading& r : readings) all_ok = all_ok && r.ok();
+
+        const int calendar = calendar_of(locale);
+        if (!is_gregorian(calendar)) {
+            ++excluded;
+            print_locale("EXCLUDED", name, settings, readings,
+                         ": calendar " + std::to_string(calendar) + " (" + calendar_name(calendar) +
+                             "), dates not Gregorian; these texts " + (all_ok ? "read back" : "do not read back"));
+            continue;
+        }
+        ++served;
+        if (all_ok) ++read_back;
+        if (!all_ok || shown.count(name) > 0) print_locale(all_ok ? "READ" : "FAILED", name, settings, readings);
+    }
+    std::printf("read back: %d of %d locales; %d excluded (calendar not Gregorian)\n", read_back, served, excluded);
+    return served > 0 && read_back == served ? 0 : 1;
+}

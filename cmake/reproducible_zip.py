@@ -1,0 +1,73 @@
+"""Writes a ZIP whose bytes depend only on the files' contents and names and on one time.
+
+usage: reproducible_zip.py --epoch SECONDS [--folder NAME] STAGED_DIR OUT.zip
+
+Every regular file under STAGED_DIR goes in, sorted by path, under NAME/ when given.
+Nothing from the disk but the bytes is used: every entry is dated SOURCE_DATE_EPOCH
+(as UTC), gets a fixed mode (0755 for .exe, 0644 otherwise) and no extra fields.
+Text files (.txt, .ini) are shipped as Windows Notepad reads them best: CRLF line ends,
+and a UTF-8 byte-order mark when they hold non-ASCII text (Notepad on Windows 7 takes
+a file without one for the ANSI code page).
+"""
+import argparse
+import codecs
+import os
+import sys
+import time
+import zipfile
+from pathlib import Path
+
+TEXT_SUFFIXES = {".txt", ".ini"}
+# DOS date-times can say nothing before 1980 or after 2107.
+DOS_FIRST = (1980, 1, 1, 0, 0, 0)
+DOS_LAST = (2107, 12, 31, 23, 59, 58)
+
+
+def dos_date_time(epoch):
+    stamp = tuple(time.gmtime(epoch)[:6])
+    return min(max(stamp, DOS_FIRST), DOS_LAST)
+
+
+def windows_text(data):
+    text = data.decode("utf-8-sig")
+    text = text.replace("\r\n", "\n").replace("\r", "\n").replace("\n", "\r\n")
+    encoded = text.encode("utf-8")
+    return encoded if text.isascii() else codecs.BOM_UTF8 + encoded
+
+
+def entries(staged):
+    files = sorted((p for p in staged.rglob("*") if p.is_file()), key=lambda p: p.relative_to(staged).as_posix())
+    for path in files:
+        data = path.read_bytes()
+        if path.suffix.lower() in TEXT_SUFFIXES:
+            data = windows_text(data)
+        yield path.relative_to(staged).as_posix(), data, 0o755 if path.suffix.lower() == ".exe" else 0o644
+
+
+def write_zip(staged, out, epoch, folder):
+    stamp = dos_date_time(epoch)
+    partial = out.with_name(out.name + ".partial")
+    with zipfile.ZipFile(partial, "w") as archive:
+        for name, data, mode in entries(staged):
+            info = zipfile.ZipInfo(f"{folder}/{name}" if folder else name, date_time=stamp)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.create_system = 3  # Unix, so that the mode below means something
+            info.external_attr = (0o100000 | mode) << 16
+            archive.writestr(info, data, compresslevel=9)
+    os.replace(partial, out)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--epoch", type=int, required=True, help="seconds since 1970 (SOURCE_DATE_EPOCH)")
+    parser.add_argument("--folder", default="", help="folder inside the ZIP that holds the files")
+    parser.add_argument("staged", type=Path)
+    parser.add_argument("out", type=Path)
+    args = parser.parse_args()
+    if not any(p.is_file() for p in args.staged.rglob("*")):
+        sys.exit(f"nothing to pack in {args.staged}")
+    write_zip(args.staged, args.out, args.epoch, args.folder.strip("/"))
+
+
+if __name__ == "__main__":
+    main()

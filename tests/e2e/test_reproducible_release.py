@@ -1,0 +1,161 @@
+"""The release package: two fresh builds in folders of different names give the same
+launcher and the same ZIP, byte for byte, and the ZIP holds exactly what players get.
+
+Copies the source tree twice, so that neither the source path nor an edit saved during
+the run can make the two differ, and builds only what the package needs (scripts/release:
+the launcher, no tests) from each copy, all in a temporary folder under QS_BUILD_DIR.
+Needs no display and no Wine.
+"""
+import hashlib
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+import zipfile
+from pathlib import Path
+
+BUILD = Path(os.environ["QS_BUILD_DIR"])
+SOURCE = Path(os.environ["QS_SOURCE_DIR"])
+ZIP_NAME = "quillstone_launcher-win64.zip"
+FOLDER = "quillstone_launcher"
+EXE = "quillstone_updater.exe"
+SHIPPED = [f"{FOLDER}/README.txt", f"{FOLDER}/{EXE}", f"{FOLDER}/update_configuration.ini"]
+# What the launcher's INI reader trims from both ends of lines, names and values.
+BLANKS = "".join(map(chr, range(0x21)))
+
+
+def sha256(data):
+    return hashlib.sha256(data).hexdigest()
+
+
+def commit_time(source):
+    done = subprocess.run(["git", "-C", str(source), "log", "-1", "--format=%ct"], capture_output=True, text=True)
+    return int(done.stdout) if done.returncode == 0 and done.stdout.strip() else None
+
+
+def copy_source(source, to):
+    """The tree as it is now, the repository included (it dates the ZIP), no build trees."""
+    skipped = {(source / "build").resolve(), BUILD.resolve()}
+
+    def ignore(folder, names):
+        return [n for n in names if n == "__pycache__" or (Path(folder) / n).resolve() in skipped]
+    shutil.copytree(source, to, symlinks=True, ignore=ignore)
+
+
+def release(source, folder, env):
+    """Runs source's scripts/release into folder; returns the (SHA-256, path) it printed."""
+    done = subprocess.run([str(source / "scripts/release"), str(folder)], capture_output=True, text=True, env=env)
+    if done.returncode != 0:
+        raise AssertionError(f"scripts/release {folder} failed:\n{done.stdout}\n{done.stderr}")
+    digest, path = done.stdout.splitlines()[-1].split(maxsplit=1)
+    return digest, Path(path)
+
+
+def read_ini(text):
+    """{section: {entry: value}} under the launcher's rules: ';' only at a line's start,
+    names folded to lower case, the first section and the first entry of a name win."""
+    sections = {}
+    current = None
+    for line in text.splitlines():
+        line = line.strip(BLANKS)
+        if not line or line.startswith(";"):
+            continue
+        if line.startswith("[") and line.endswith("]"):
+            name = line[1:-1].lower()
+            current = None if name in sections else sections.setdefault(name, {})
+        elif current is not None and "=" in line:
+            name, value = line.split("=", 1)
+            current.setdefault(name.strip(BLANKS).lower(), value.strip(BLANKS))
+    return sections
+
+
+class ReproducibleRelease(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        root = Path(tempfile.mkdtemp(prefix="reproducible-release-", dir=BUILD))
+        cls.addClassCleanup(shutil.rmtree, root, ignore_errors=True)
+        cls.sources = [root / "src", root / "second-source-tree"]
+        cls.folders = [root / "one", root / "second-build-folder"]
+        copy_source(SOURCE, cls.sources[0])
+        shutil.copytree(cls.sources[0], cls.sources[1], symlinks=True)
+        cls.epoch = commit_time(cls.sources[0])
+        env = {k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"}
+        started = time.monotonic()
+        # The first build dates the ZIP from the last commit itself; the second is told that
+        # time, which must come to the same bytes.
+        cls.printed = [release(cls.sources[0], cls.folders[0], env)]
+        if cls.epoch is not None:
+            env["SOURCE_DATE_EPOCH"] = str(cls.epoch)
+        cls.printed.append(release(cls.sources[1], cls.folders[1], env))
+        cls.exes = [(folder / EXE).read_bytes() for folder in cls.folders]
+        cls.zips = [(folder / ZIP_NAME).read_bytes() for folder in cls.folders]
+        print(f"\ntwo release builds: {time.monotonic() - started:.0f} s", flush=True)
+        for name, pair in ((EXE, cls.exes), (ZIP_NAME, cls.zips)):
+            print(f"{name}: SHA-256 {' and '.join(sha256(data) for data in pair)}", flush=True)
+
+    def test_the_launcher_is_the_same_bytes(self):
+        self.assertEqual(sha256(self.exes[0]), sha256(self.exes[1]))
+
+    def test_the_zip_is_the_same_bytes(self):
+        self.assertEqual(sha256(self.zips[0]), sha256(self.zips[1]))
+
+    def test_the_release_script_prints_the_zip_and_its_checksum(self):
+        for folder, data, (digest, path) in zip(self.folders, self.zips, self.printed):
+            self.assertEqual(path, folder / ZIP_NAME)
+            self.assertEqual(digest, sha256(data))
+
+    def test_no_folder_path_in_the_launcher(self):
+        for path in [*self.folders, *self.sources, SOURCE]:
+            for encoding in ("utf-8", "utf-16-le"):
+                with self.subTest(path=str(path), encoding=encoding):
+                    self.assertNotIn(str(path).encode(encoding), self.exes[0])
+
+    def test_the_zip_holds_exactly_the_three_files(self):
+        with zipfile.ZipFile(self.folders[0] / ZIP_NAME) as archive:
+            self.assertEqual(archive.namelist(), SHIPPED)
+            self.assertEqual(archive.read(f"{FOLDER}/{EXE}"), self.exes[0])
+
+    def test_entries_have_the_commit_time_and_fixed_modes(self):
+        stamp = list(time.gmtime(self.epoch if self.epoch is not None else 315532800)[:6])
+        stamp[5] -= stamp[5] % 2  # a ZIP keeps seconds in steps of two
+        with zipfile.ZipFile(self.folders[0] / ZIP_NAME) as archive:
+            for info in archive.infolist():
+                with self.subTest(info.filename):
+                    self.assertEqual(list(info.date_time), stamp)
+                    mode = 0o755 if info.filename.endswith(".exe") else 0o644
+                    self.assertEqual(info.external_attr >> 16, 0o100000 | mode)
+                    self.assertEqual(info.extra, b"")
+
+    def test_text_files_have_windows_line_ends(self):
+        with zipfile.ZipFile(self.folders[0] / ZIP_NAME) as archive:
+            for name in (n for n in SHIPPED if not n.endswith(".exe")):
+                with self.subTest(name):
+                    data = archive.read(name)
+                    self.assertGreater(data.count(b"\r\n"), 0)
+                    self.assertEqual(data.count(b"\n"), data.count(b"\r\n"))
+                    self.assertEqual(data.count(b"\r"), data.count(b"\r\n"))
+                    text = data.decode("utf-8")
+                    # Notepad on Windows 7 needs the mark to read non-ASCII text as UTF-8.
+                    self.assertEqual(text.startswith("\ufeff"), not text.isascii())
+
+    def test_sample_configuration_reads_as_its_comments_say(self):
+        with zipfile.ZipFile(self.folders[0] / ZIP_NAME) as archive:
+            ini = read_ini(archive.read(f"{FOLDER}/update_configuration.ini").decode("utf-8-sig"))
+        self.assertEqual(set(ini), {"main", "update_components"})
+        self.assertEqual(ini["main"], {"installation_valid": "1", "updates_present": "0", "last_update_check": ""})
+        components = ini["update_components"]
+        count = int(components["lines_count"])
+        self.assertGreater(count, 0)
+        self.assertEqual(set(components), {"lines_count", *(f"line_{i}" for i in range(count))})
+        for name, value in components.items():
+            with self.subTest(name):
+                self.assertTrue(value)
+                # A comment after a value would be read as part of it.
+                self.assertNotIn(";", value)
+                self.assertNotIn("#", value)
+
+
+if __name__ == "__main__":
+    unittest.main()

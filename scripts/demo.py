@@ -14,21 +14,16 @@ import qs_e2e  # noqa: E402  (the same helpers the end-to-end tests drive the la
 qs_e2e.SHOTS = ROOT / "build/demo-screenshots"
 
 
-def us_time(delta):
-    t = datetime.datetime.now() + delta
-    return f"{t.month}/{t.day}/{t.year} {t.strftime('%I:%M:%S %p')}"
-
-
 INI = {
     "update": ("; Written by the mod's updater.\r\n[main]\r\ninstallation_valid=1\r\nupdates_present=1\r\n"
-               f"last_update_check={us_time(datetime.timedelta(hours=-2))}\r\n\r\n"
+               f"last_update_check={qs_e2e.us_date_time(datetime.timedelta(hours=-2))}\r\n\r\n"
                "[update_components]\r\nlines_count=3\r\nline_0=Core scripts 2.4.1\r\n"
                "line_1=Weapons pack: new rifles and scopes\r\nline_2=Maps: Zaton, Jupiter\r\n"),
     "inconsistent": "[main]\r\ninstallation_valid=0\r\nupdates_present=1\r\n",
     "up-to-date": f"[main]\r\ninstallation_valid=1\r\nupdates_present=0\r\n"
-                  f"last_update_check={us_time(datetime.timedelta(hours=-2))}\r\n",
+                  f"last_update_check={qs_e2e.us_date_time(datetime.timedelta(hours=-2))}\r\n",
     "stale": f"[main]\r\ninstallation_valid=1\r\nupdates_present=0\r\n"
-             f"last_update_check={us_time(datetime.timedelta(days=-3))}\r\n",
+             f"last_update_check={qs_e2e.us_date_time(datetime.timedelta(days=-3))}\r\n",
 }
 
 

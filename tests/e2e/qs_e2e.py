@@ -3,6 +3,7 @@
 Runs inside scripts/test-session, which provides DISPLAY (Xvfb + openbox) and
 QS_WINE_ROOT; ctest provides QS_BUILD_DIR and QS_SOURCE_DIR.
 """
+import datetime
 import json
 import os
 import shutil
@@ -32,6 +33,12 @@ def wine_env(locale):
 def windows_path(path):
     """How a Wine program names a Unix path: through drive Z:."""
     return "Z:" + str(path).replace("/", "\\")
+
+
+def us_date_time(delta=datetime.timedelta(0)):
+    """Now plus `delta` as an en-US system writes it (short date, long time)."""
+    t = datetime.datetime.now() + delta
+    return f"{t.month}/{t.day}/{t.year} {t.strftime('%I:%M:%S %p').lstrip('0')}"
 
 
 def wait_until(predicate, timeout=20.0, step=0.1, what="condition"):

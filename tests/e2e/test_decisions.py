@@ -2,15 +2,10 @@
 import datetime
 import unittest
 
-from qs_e2e import GameFolder, LauncherTestCase, wait_until
+from qs_e2e import GameFolder, LauncherTestCase, us_date_time as us_time, wait_until
 
 GAME = "xrEngine.exe -no_staging"
 SILENT = "CheckUpdates.exe silent"
-
-
-def us_time(delta):
-    t = datetime.datetime.now() + delta
-    return f"{t.month}/{t.day}/{t.year} {t.strftime('%I:%M:%S %p').lstrip('0')}"
 
 
 class NobodyAsked(LauncherTestCase):

@@ -1,24 +1,23 @@
 """Left Ctrl + F4 held for about a second kills the game the launcher started."""
-import datetime
 import subprocess
 import time
 import unittest
 
-from qs_e2e import GameFolder, LauncherTestCase, wait_until
+from qs_e2e import BUILD, WINE, GameFolder, LauncherTestCase, us_date_time, wait_until
 
 GAME_TITLE = "xrEngine stand-in"
+CHECKED_NOW = f"[main]\nlast_update_check={us_date_time()}\n"  # no background check to wait for
 
 
 class KillChord(LauncherTestCase):
     def test_chord_held_kills_the_game_with_1013(self):
-        now = datetime.datetime.now()
-        folder = GameFolder("kill_chord", f"[main]\nlast_update_check={now.month}/{now.day}/{now.year} "
-                                          f"{now.strftime('%I:%M:%S %p').lstrip('0')}\n")
+        folder = GameFolder("kill_chord", CHECKED_NOW)
         self.start(folder, game_mode="window")
         game_window = self.wait_window(GAME_TITLE)
         pid = wait_until(folder.started, what="the game's record")[0]["pid"]
-        waiter = subprocess.Popen(["/usr/lib/wine/wine64", "tools/wait_exit_code.exe", str(pid), "60000"],
-                                  cwd=folder.path.parent.parent, env=self.env, stdout=subprocess.PIPE, text=True)
+        # Opened while the game runs: Wine's own exit status would keep only 8 bits of 1013.
+        waiter = subprocess.Popen([WINE, str(BUILD / "tools/wait_exit_code.exe"), str(pid), "60000"],
+                                  env=self.env, stdout=subprocess.PIPE, text=True)
         time.sleep(1)
         subprocess.run(["xdotool", "windowactivate", "--sync", game_window], capture_output=True)
         subprocess.run(["xdotool", "keydown", "Control_L", "F4"], check=True)
@@ -29,9 +28,7 @@ class KillChord(LauncherTestCase):
         self.assertEqual(self.exit_code(timeout=10), 0)
 
     def test_f4_alone_does_not_kill(self):
-        now = datetime.datetime.now()
-        folder = GameFolder("f4_alone", f"[main]\nlast_update_check={now.month}/{now.day}/{now.year} "
-                                        f"{now.strftime('%I:%M:%S %p').lstrip('0')}\n")
+        folder = GameFolder("f4_alone", CHECKED_NOW)
         self.start(folder, game_mode="window")
         game_window = self.wait_window(GAME_TITLE)
         subprocess.run(["xdotool", "windowactivate", "--sync", game_window], capture_output=True)

@@ -1,0 +1,298 @@
+// Date-time text matched against the locale's own short date and long time patterns.
+#include <string>
+#include <vector>
+
+#include "platform/date_time_reading.h"
+#include "platform/utf8_text.h"
+
+namespace qs {
+namespace {
+
+// What Windows programs write, the short date and the long time of the user's locale, does
+// not always fit the separator grammar: "2026. 12. 15. PM 7:45:30", "15.12.2026 г. 19:45:30 ч.",
+// "2026-12-15 ཆུ་ཚོད་7:45:30 ཕྱི་ཆ་". Such text is matched against the patterns themselves.
+
+// Invisible marks that right-to-left locales put around numbers and separators.
+bool is_bidi_mark(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// No-break and thin spaces, which some locales write where others write a space.
+bool is_wide_blank(char32_t c) { return c == 0xA0 || c == 0x2007 || c == 0x2009 || c == 0x202F; }
+
+// `text` without bidirectional marks, its other blanks as plain spaces.
+std::string plain_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const char32_t c = next_code_point(text, i);
+        if (is_bidi_mark(c)) continue;
+        if (is_wide_blank(c))
+            out += ' ';
+        else
+            out.append(text.substr(start, i - start));
+    }
+    return out;
+}
+
+// Bytes of `text` that spell `word`, case and blanks on either side ignored ("a.m." spells
+// "a. m."); 0 when they do not, or when `word` has nothing but blanks.
+std::size_t match_loosely(std::string_view text, std::string_view word) {
+    std::size_t t = 0, w = 0, end = 0;
+    for (;;) {
+        while (w < word.size() && is_blank(word[w])) ++w;
+        if (w == word.size()) return end;
+        while (t < text.size() && is_blank(text[t])) ++t;
+        if (t == text.size() || fold_case(next_code_point(text, t)) != fold_case(next_code_point(word, w)))
+            return 0;
+        end = t;
+    }
+}
+
+enum class PartKind { literal, blank, day, month, year, hour, hour12, minute, second, designator };
+
+bool is_number(PartKind kind) {
+    return kind != PartKind::literal && kind != PartKind::blank && kind != PartKind::designator;
+}
+
+struct PatternPart {
+    PartKind kind = PartKind::literal;
+    int letters = 0;      // the run of format letters: "yyyy" is 4, "t" is 1
+    std::string literal;  // literal parts only; never holds a blank
+};
+
+enum class PatternKind { date, time };
+
+// What a format letter stands for: date patterns know d, M, y; time patterns h, H, m, s,
+// t; any other letter is literal text.
+std::optional<PartKind> field_of(char letter, PatternKind kind) {
+    if (kind == PatternKind::date) {
+        if (letter == 'd') return PartKind::day;
+        if (letter == 'M') return PartKind::month;
+        if (letter == 'y') return PartKind::year;
+        return std::nullopt;
+    }
+    if (letter == 'H') return PartKind::hour;
+    if (letter == 'h') return PartKind::hour12;
+    if (letter == 'm') return PartKind::minute;
+    if (letter == 's') return PartKind::second;
+    if (letter == 't') return PartKind::designator;
+    return std::nullopt;
+}
+
+// Appends the parts of a Windows date or time format picture: runs of format letters,
+// text in single quotes ('' is one quote) and other characters as literals, blanks.
+// False for what text cannot be matched against: day and month names, eras.
+bool append_pattern_parts(std::string_view pattern, PatternKind kind, std::vector<PatternPart>& parts) {
+    const auto add = [&](PartKind k, std::string_view bytes = {}) {
+        if (parts.empty() || parts.back().kind != k) parts.push_back({k, 0, {}});
+        parts.back().literal += bytes;
+    };
+    bool quoted = false;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char c = pattern[i];
+        if (c == '\'') {
+            const bool doubled = i + 1 < pattern.size() && pattern[i + 1] == '\'';
+            if (doubled) add(PartKind::literal, "'");
+            else quoted = !quoted;
+            i += doubled ? 2 : 1;
+            continue;
+        }
+        if (is_blank(c)) {
+            add(PartKind::blank);
+            ++i;
+            continue;
+        }
+        if (!quoted && kind == PatternKind::date && c == 'g') return false;  // an era
+        const std::optional<PartKind> field = quoted ? std::nullopt : field_of(c, kind);
+        if (!field) {
+            const std::size_t start = i;
+            next_code_point(pattern, i);
+            add(PartKind::literal, pattern.substr(start, i - start));
+            continue;
+        }
+        std::size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+        i += run;
+        if ((*field == PartKind::day || *field == PartKind::month) && run > 2) return false;  // a name
+        parts.push_back({*field, static_cast<int>(run), {}});
+    }
+    return true;
+}
+
+// Fields as found in the text; a field the pattern writes twice must read the same twice.
+struct FieldValues {
+    std::optional<int> day, month, year, hour, hour12, minute, second;
+    Meridiem meridiem = Meridiem::none;
+};
+
+bool agree(std::optional<int>& slot, int value) {
+    if (slot && *slot != value) return false;
+    slot = value;
+    return true;
+}
+
+struct DesignatorWord {
+    std::string text;
+    Meridiem meridiem;
+};
+
+// What may stand for AM and PM: the locale's designators, then the letters AM and PM; for
+// a one-letter 't' also the first character of each, which is what Windows writes for it.
+std::vector<DesignatorWord> designator_words(const RegionalSettings& settings, int letters) {
+    std::vector<DesignatorWord> words{{plain_text(settings.am_designator), Meridiem::am},
+                                      {plain_text(settings.pm_designator), Meridiem::pm},
+                                      {"AM", Meridiem::am},
+                                      {"PM", Meridiem::pm}};
+    if (letters == 1) {
+        for (std::size_t k = 0, n = words.size(); k < n; ++k) {
+            std::size_t end = 0;
+            if (!words[k].text.empty()) next_code_point(words[k].text, end);
+            words.push_back({words[k].text.substr(0, end), words[k].meridiem});
+        }
+    }
+    return words;
+}
+
+// Walks `text` (already plain) along the parts. Blanks in the text are skipped before each
+// part, but the digits of two numbers may touch only where the pattern puts the fields side
+// by side. A designator the text lacks reads as none; one that could be either fails.
+class PatternMatcher {
+public:
+    PatternMatcher(std::string_view text, const RegionalSettings& settings, int current_year)
+        : text_(text), settings_(settings), current_year_(current_year) {}
+
+    std::optional<FieldValues> match(const std::vector<PatternPart>& parts) {
+        FieldValues values;
+        PartKind previous = PartKind::blank;
+        for (const PatternPart& part : parts) {
+            const bool after_digit = at_ > 0 && is_digit(text_[at_ - 1]);
+            skip_blanks();
+            bool found = true;
+            if (part.kind == PartKind::literal) found = literal(part.literal);
+            else if (part.kind == PartKind::designator) found = designator(part.letters, values.meridiem);
+            else if (is_number(part.kind))
+                found = !(after_digit && !is_number(previous)) && number(part, values);
+            if (!found) return std::nullopt;
+            previous = part.kind;
+        }
+        skip_blanks();
+        if (at_ != text_.size()) return std::nullopt;
+        return values;
+    }
+
+private:
+    void skip_blanks() {
+        while (at_ < text_.size() && is_blank(text_[at_])) ++at_;
+    }
+
+    bool literal(std::string_view word) {
+        const std::size_t length = match_loosely(text_.substr(at_), word);
+        at_ += length;
+        return length > 0;
+    }
+
+    // The longest designator word that the text goes on with.
+    bool designator(int letters, Meridiem& meridiem) {
+        std::size_t longest = 0;
+        Meridiem found = Meridiem::none;
+        bool ambiguous = false;
+        for (const DesignatorWord& word : designator_words(settings_, letters)) {
+            const std::size_t length = match_loosely(text_.substr(at_), word.text);
+            if (length == 0 || length < longest) continue;
+            ambiguous = length == longest && (ambiguous || found != word.meridiem);
+            longest = length;
+            found = word.meridiem;
+        }
+        if (ambiguous || (found != Meridiem::none && meridiem != Meridiem::none && found != meridiem))
+            return false;
+        if (found != Meridiem::none) meridiem = found;
+        at_ += longest;
+        return true;
+    }
+
+    // A run of digits, as many as the field is written with at most: two for every field
+    // but a year of three or more letters, which has four, or five for "yyyyy".
+    bool number(const PatternPart& part, FieldValues& values) {
+        const bool full_year = part.kind == PartKind::year && part.letters > 2;
+        const std::size_t most = !full_year ? 2 : part.letters > 4 ? 5 : 4;
+        int value = 0;
+        std::size_t digits = 0;
+        for (; digits < most && at_ < text_.size() && is_digit(text_[at_]); ++digits, ++at_)
+            value = value * 10 + (text_[at_] - '0');
+        if (digits == 0) return false;
+        switch (part.kind) {
+            case PartKind::day: return agree(values.day, value);
+            case PartKind::month: return agree(values.month, value);
+            case PartKind::year:
+                return agree(values.year, digits <= 2 ? windowed_year(value, current_year_) : value);
+            case PartKind::hour: return agree(values.hour, value);
+            case PartKind::hour12: return agree(values.hour12, value);
+            case PartKind::minute: return agree(values.minute, value);
+            default: return agree(values.second, value);
+        }
+    }
+
+    std::string_view text_;
+    const RegionalSettings& settings_;
+    int current_year_;
+    std::size_t at_ = 0;
+};
+
+// The hour of the day: a 24-hour field as written (a designator beside it changes
+// nothing), else the 12-hour field with its designator; both must agree.
+std::optional<int> hour_from(const FieldValues& v) {
+    const std::optional<int> from_12 = v.hour12 ? hour_of_day(*v.hour12, v.meridiem) : std::nullopt;
+    if (v.hour12 && !from_12) return std::nullopt;
+    if (v.hour && from_12 && *v.hour != *from_12) return std::nullopt;
+    return v.hour ? v.hour : from_12;
+}
+
+struct Shape {
+    bool date, time;
+};
+
+// Date fields the pattern lacks come from today, except the day; a bare time is on day 0.
+std::optional<DateTime> date_time_of(const FieldValues& v, Shape shape, const CivilDateTime& today) {
+    CivilDateTime t;
+    if (shape.date) {
+        if (!v.day) return std::nullopt;
+        t.day = *v.day;
+        t.month = v.month.value_or(today.month);
+        t.year = v.year.value_or(today.year);
+    }
+    if (shape.time) {
+        const auto hour = hour_from(v);
+        if (!hour) return std::nullopt;
+        t.hour = *hour;
+        t.minute = v.minute.value_or(0);
+        t.second = v.second.value_or(0);
+    }
+    return encode_date_time(t);
+}
+
+}  // namespace
+
+std::optional<DateTime> read_by_patterns(std::string_view text, const RegionalSettings& settings, DateTime now) {
+    std::vector<PatternPart> date_parts, time_parts;
+    const bool date_readable =
+        append_pattern_parts(plain_text(settings.short_date_pattern), PatternKind::date, date_parts);
+    const bool time_readable =
+        append_pattern_parts(plain_text(settings.long_time_pattern), PatternKind::time, time_parts);
+    const std::string plain = plain_text(text);
+    const CivilDateTime today = decode_date_time(now);
+    for (const Shape shape : {Shape{true, true}, Shape{true, false}, Shape{false, true}}) {
+        if ((shape.date && !date_readable) || (shape.time && !time_readable)) continue;
+        std::vector<PatternPart> parts;
+        if (shape.date) parts = date_parts;
+        if (shape.date && shape.time) parts.push_back({PartKind::blank, 0, {}});
+        if (shape.time) parts.insert(parts.end(), time_parts.begin(), time_parts.end());
+        const auto values = PatternMatcher(plain, settings, today.year).match(parts);
+        if (values) return date_time_of(*values, shape, today);
+    }
+    return std::nullopt;
+}
+
+}  // namespace qs

@@ -1,0 +1,22 @@
+#pragma once
+// The little of UTF-8 that date-time text needs: code points, and case folding for the
+// alphabets that AM/PM designators are written in.
+#include <cstddef>
+#include <string_view>
+
+namespace qs {
+
+inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// One code point from UTF-8, advancing `i`. A byte that starts no valid sequence comes back
+// above U+10FFFF, so it only ever equals the same byte.
+char32_t next_code_point(std::string_view s, std::size_t& i);
+
+// Lower case for Latin, Greek and Cyrillic; other code points as they are.
+char32_t fold_case(char32_t c);
+
+// Length in bytes of the prefix of `text` that equals `word` ignoring case, or 0.
+std::size_t match_ignoring_case(std::string_view text, std::string_view word);
+
+}  // namespace qs

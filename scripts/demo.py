@@ -62,8 +62,9 @@ def main():
     launcher.wait()
     for shot in shots:
         print(f"screenshot: {shot}")
-    print("started:" if folder.started() else "started: nothing")
-    for record in folder.started():
+    records = folder.settled()
+    print("started:" if records else "started: nothing")
+    for record in records:
         print(f"  {record['program']}: {record['command_line']}  (in {record['cwd']})")
     demo.doCleanups()
 

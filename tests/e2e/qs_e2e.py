@@ -119,6 +119,18 @@ class GameFolder:
         records = [json.loads(line) for line in self.log.read_text().splitlines() if line.strip()]
         return sorted(records, key=lambda r: r["created"])
 
+    def settled(self, quiet=1.5, timeout=15):
+        """The records once no new one has come for `quiet` seconds: the launcher does not
+        wait for the updater, so its record may come after the launcher has ended."""
+        deadline = time.monotonic() + timeout
+        records, since = self.started(), time.monotonic()
+        while time.monotonic() - since < quiet and time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = self.started()
+            if len(now) != len(records):
+                records, since = now, time.monotonic()
+        return records
+
     def command_lines(self):
         return [r["command_line"] for r in self.started()]
 

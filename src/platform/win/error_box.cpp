@@ -5,29 +5,34 @@
 
 namespace qs::win {
 
-int show_error_box(const std::string& text, const std::string& caption) {
+std::optional<int> error_task_dialog(const std::wstring& title, const std::wstring& content,
+                                     std::span<const TASKDIALOG_BUTTON> buttons, int default_button) {
     const HWND owner = application_window();
+    const auto task_dialog = gui_libraries().task_dialog_indirect;
+    if (task_dialog == nullptr) return std::nullopt;
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof config;
+    config.hwndParent = owner;
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;  // Esc, Alt+F4 and the close box give IDCANCEL
+    config.pszWindowTitle = title.c_str();
+    config.pszMainIcon = TD_ERROR_ICON;
+    config.pszContent = content.c_str();
+    config.cButtons = static_cast<UINT>(buttons.size());
+    config.pButtons = buttons.data();
+    config.nDefaultButton = default_button;
+    int button = 0;
+    if (FAILED(task_dialog(&config, &button, nullptr, nullptr))) return std::nullopt;
+    return button;
+}
+
+int show_error_box(const std::string& text, const std::string& caption) {
     const std::wstring content = widen(with_crlf(text));
     const std::wstring title = widen(caption);
-
-    if (const auto task_dialog = gui_libraries().task_dialog_indirect) {
-        // Fixed captions, whatever the language of the texts.
-        const TASKDIALOG_BUTTON buttons[] = {{IDYES, L"&Yes"}, {IDNO, L"&No"}};
-        TASKDIALOGCONFIG config{};
-        config.cbSize = sizeof config;
-        config.hwndParent = owner;
-        config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;  // Esc, Alt+F4 and the close box give IDCANCEL
-        config.pszWindowTitle = title.c_str();
-        config.pszMainIcon = TD_ERROR_ICON;
-        config.pszContent = content.c_str();
-        config.cButtons = ARRAYSIZE(buttons);
-        config.pButtons = buttons;
-        config.nDefaultButton = IDYES;
-        int button = 0;
-        if (SUCCEEDED(task_dialog(&config, &button, nullptr, nullptr))) return button;
-    }
+    // Fixed captions, whatever the language of the texts.
+    const TASKDIALOG_BUTTON buttons[] = {{IDYES, L"&Yes"}, {IDNO, L"&No"}};
+    if (const auto answer = error_task_dialog(title, content, buttons, IDYES)) return *answer;
     // Without common controls 6 the stock box does the same job, without a cancel.
-    return MessageBoxW(owner, content.c_str(), title.c_str(), MB_YESNO | MB_ICONERROR);
+    return MessageBoxW(application_window(), content.c_str(), title.c_str(), MB_YESNO | MB_ICONERROR);
 }
 
 }  // namespace qs::win

@@ -2,6 +2,8 @@
 // The GUI session behind gui.h. Entry points that only the dialogs need come from
 // libraries loaded on the first dialog rather than imported: the run that asks nobody
 // never maps comctl32, shell32 or ole32.
+#include <optional>
+#include <span>
 #include <string>
 
 #include <windows.h>
@@ -19,6 +21,12 @@ struct GuiLibraries {
 // Loads the libraries, initialises common controls and COM (apartment-threaded, on the
 // calling thread, which must be the main one) on the first call; later calls just answer.
 const GuiLibraries& gui_libraries();
+
+// A modal task dialog owned by the application window, with an error icon and
+// cancellation allowed (which answers IDCANCEL). The button pressed; empty when this
+// system has no task dialogs.
+std::optional<int> error_task_dialog(const std::wstring& title, const std::wstring& content,
+                                     std::span<const TASKDIALOG_BUTTON> buttons, int default_button);
 
 // The executable's file name without directory and extension, e.g. "quillstone_updater".
 std::wstring executable_title();

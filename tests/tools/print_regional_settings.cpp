@@ -10,6 +10,7 @@
 #include "platform/date_time.h"
 #include "platform/date_time_text.h"
 #include "platform/regional_settings.h"
+#include "platform/win/launcher_os_win.h"
 #include "platform/win/text_win.h"
 
 namespace {
@@ -23,14 +24,6 @@ bool first_argument(std::string& text) {
     if (found) text = qs::win::narrow(args[1]);
     LocalFree(args);
     return found;
-}
-
-qs::DateTime local_now() {
-    SYSTEMTIME st;
-    GetLocalTime(&st);
-    return qs::encode_date_time({st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond,
-                                 st.wMilliseconds})
-        .value_or(0.0);
 }
 
 void print(const char* field, const std::string& value) { std::printf("%s=%s\n", field, value.c_str()); }
@@ -49,7 +42,7 @@ int main() {
 
     std::string text;
     if (first_argument(text)) {
-        const auto value = qs::text_to_date_time(text, s, local_now());
+        const auto value = qs::text_to_date_time(text, s, qs::win::local_now());
         print("parsed", value ? qs::to_iso_text(qs::decode_date_time(*value)) : "fails");
     }
     return 0;

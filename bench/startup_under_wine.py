@@ -6,7 +6,6 @@ starts the game and polls the keys. Run it inside scripts/test-session:
 Reports, as medians over the runs, the time from starting each program to the game's
 process creation, and each program's resident memory while it watches the game.
 """
-import datetime
 import json
 import os
 import shutil
@@ -19,26 +18,18 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 BUILD = Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build/windows").resolve()
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-WINE = "/usr/lib/wine/wine64"
 FILETIME_UNIX_EPOCH = 116444736000000000  # 100 ns ticks from 1601 to 1970
 
-
-def prefix_env():
-    quiet = {k: v for k, v in os.environ.items() if k != "LC_ALL"}
-    prefix = subprocess.check_output([str(ROOT / "scripts/wine-prefix"), "en_US.UTF-8"], text=True, env=quiet).strip()
-    return dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", LC_ALL="en_US.UTF-8")
+os.environ["QS_BUILD_DIR"] = str(BUILD)
+os.environ.setdefault("QS_SOURCE_DIR", str(ROOT))
+sys.path.insert(0, str(ROOT / "tests/e2e"))
+from qs_e2e import WINE, GameFolder, us_date_time, windows_path, wine_env  # noqa: E402
 
 
 def game_folder():
-    folder = BUILD / "bench-folder"
-    shutil.rmtree(folder, ignore_errors=True)
-    (folder / "bin").mkdir(parents=True)
-    for exe in (BUILD / "quillstone_updater.exe", BUILD / "bench/floor_launcher.exe"):
-        shutil.copy(exe, folder)
-    shutil.copy(BUILD / "stand_ins/xrEngine.exe", folder / "bin")
-    now = datetime.datetime.now()
-    (folder / "update_configuration.ini").write_text(
-        f"[main]\r\nlast_update_check={now.month}/{now.day}/{now.year} {now.strftime('%I:%M:%S %p')}\r\n")
+    """A game folder checked just now, so only the game starts; the floor program beside it."""
+    folder = GameFolder("bench", f"[main]\r\nlast_update_check={us_date_time()}\r\n").path
+    shutil.copy(BUILD / "bench/floor_launcher.exe", folder)
     return folder
 
 
@@ -52,7 +43,7 @@ def rss_kib(pid):
 def one_run(folder, exe, env):
     log = folder / "standin.log"
     log.unlink(missing_ok=True)
-    env = dict(env, QS_STANDIN_LOG="Z:" + str(log).replace("/", "\\"), QS_GAME_MODE="run:2500")
+    env = dict(env, QS_STANDIN_LOG=windows_path(log), QS_GAME_MODE="run:2500")
     started = time.time()
     process = subprocess.Popen([WINE, exe], cwd=folder, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
@@ -67,7 +58,7 @@ def one_run(folder, exe, env):
 
 
 def main():
-    env = prefix_env()
+    env = wine_env("en_US.UTF-8")
     folder = game_folder()
     results = {"quillstone_updater.exe": [], "floor_launcher.exe": []}
     for _ in range(RUNS):

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -11,8 +14,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+ConfigOpenError config_open_error(const std::string& file_name, const std::string& reason);
+
+// One read of at most `size` bytes into `buffer`: the count read (0 at the end of the
+// file), or nothing when the read failed.
+using ChunkReader = std::function<std::optional<std::size_t>(char* buffer, std::size_t size)>;
+
+// Reads chunks to the end of the file. A read that fails part-way fails the whole file,
+// as a failed open does: a shortened file would read as another state. `reason` gives the
+// system's reason for the failure.
+std::string read_all_chunks(const std::string& file_name, const ChunkReader& read,
+                            const std::function<std::string()>& reason);
+
 // The whole file as bytes. A missing file, or a directory of that name, reads as empty.
-// Throws ConfigOpenError when the file exists but cannot be opened.
+// Throws ConfigOpenError when the file exists but cannot be opened or read.
 std::string read_config_bytes(const std::string& file_name);
 
 }  // namespace qs

@@ -26,6 +26,16 @@ class LockedConfiguration(LauncherTestCase):
                 self.lock(folder)
                 self.start(folder)
                 dialog = self.wait_window("quillstone_updater")
+                report = next(w for w in self.windows_of_launcher() if w["title"] == "quillstone_updater")
+                texts = [c["title"] for c in report["children"]]
+                # The system's reason follows the file name; its wording is Wine's.
+                body = next(t for t in texts if t.startswith('Unable to open file "update_configuration.ini": '))
+                reason, _, presses = body.partition("\r\n\r\n")
+                self.assertRegex(reason, r'": \S.*\.$')
+                self.assertEqual(presses, "Press OK to ignore and risk data corruption.\r\n"
+                                          "Press Abort to kill the program.")
+                self.assertIn("OK", texts)
+                self.assertIn("Abort", texts)
                 if name == "ok":
                     screenshot("uncaught_error")
                 key(*keys, window=dialog)

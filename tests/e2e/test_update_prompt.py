@@ -1,6 +1,7 @@
 """A waiting update: the prompt, answered every way a player can."""
 import stat
 import subprocess
+import time
 import unittest
 
 from qs_e2e import LOCALES, WINE, GameFolder, LauncherTestCase, key, screenshot, wait_until, wine_env
@@ -51,6 +52,29 @@ class UpdatePrompt(LauncherTestCase):
         self.assertIsNone(self.launcher.poll())
         self.assertIsNotNone(self.wait_window(TITLE["en"], timeout=2))
         key("Return", window=prompt)
+        self.assertEqual(self.exit_code(), 0)
+        self.assertStarted(["CheckUpdates.exe fast"])
+
+    def focused(self):
+        return next((c["class"].lower() + ":" + c["title"] for c in self.prompt_controls()["children"] if c["focused"]),
+                    None)
+
+    def test_keys_in_the_details_list(self):
+        folder, prompt = self.open_prompt("details_list_keys")
+        key("Tab", "Tab", "space", "Tab", "Tab", window=prompt)  # Info, then past Change log into the list
+        self.assertTrue(self.focused().startswith("edit:"))
+        key("Escape")
+        time.sleep(1.0)
+        self.assertIsNone(self.launcher.poll(), "Esc in the list closed the prompt")
+        self.assertEqual(self.folder.started(), [])
+        self.assertTrue(self.focused().startswith("edit:"))
+        key("shift+Tab")
+        self.assertEqual(self.focused(), "button:Change log")
+        key("Tab")
+        self.assertTrue(self.focused().startswith("edit:"))
+        key("Tab")  # wraps around to Yes
+        self.assertEqual(self.focused(), "button:Yes")
+        key("Return")
         self.assertEqual(self.exit_code(), 0)
         self.assertStarted(["CheckUpdates.exe fast"])
 

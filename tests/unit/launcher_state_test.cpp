@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"not_line_keys_ignored", "lines_count=9\nline_=x\nline_-1=y\nline_+1=z\nline_1a=w\nlines_0=v\n", {}},
         {"huge_count", "lines_count=2147483647\nline_2147483646=last\nline_0=first\nline_2147483647=no\n",
          {"first", "last"}},
+        {"index_past_32_bits_is_no_wrap", "lines_count=2\nline_4294967296=x\nline_4294967297=y\n", {}},
         {"hex_count", "lines_count=$2\nline_1=b\n", {"b"}},
     }),
     [](const auto& info) { return std::string(info.param.name); });

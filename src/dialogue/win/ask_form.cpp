@@ -88,6 +88,7 @@ private:
     void apply(FormAction action);
     void on_command(int id, int code, HWND control);
     void press_focused_button();
+    void move_focus(WPARAM wparam, LPARAM lparam);
 
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
@@ -232,6 +233,21 @@ void TAskForm::press_focused_button() {
     }
 }
 
+// WM_NEXTDLGCTL as a dialog answers it: lparam true names the control in wparam; otherwise
+// wparam non-zero goes back one tab stop and zero forward, wrapping around.
+void TAskForm::move_focus(WPARAM wparam, LPARAM lparam) {
+    const HWND target = LOWORD(lparam) != 0 ? reinterpret_cast<HWND>(wparam)
+                                            : GetNextDlgTabItem(window_, GetFocus(), wparam != 0);
+    if (target == nullptr || !IsChild(window_, target)) return;
+    // The focused push button carries the default look, since Enter presses it.
+    for (const ControlRow& row : ASK_FORM_CONTROLS) {
+        if (row.kind != ControlKind::push_button) continue;
+        const HWND button = control(row.control);
+        SendMessageW(button, BM_SETSTYLE, button == target ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
+    SetFocus(target);
+}
+
 void TAskForm::show_modal() {
     if (window_ == nullptr) return;
     // The focused push button looks like the default one, since Enter presses it; the
@@ -250,6 +266,11 @@ void TAskForm::show_modal() {
         const bool ours = message.hwnd == window_ || IsChild(window_, message.hwnd);
         if (ours && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
             press_focused_button();
+            continue;
+        }
+        // Esc does nothing on this form. No control may see it either: a multi-line edit
+        // answers Esc by sending its parent WM_CLOSE, which would read as Alt+F4 (play).
+        if (ours && (message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE) {
             continue;
         }
         if (IsDialogMessageW(window_, &message)) continue;  // Tab, Space on buttons, arrows
@@ -277,6 +298,10 @@ LRESULT TAskForm::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     if (message == WM_CLOSE) {  // Alt+F4: close with the flags as they are, which means play
         close_requested_ = true;
+        return 0;
+    }
+    if (message == WM_NEXTDLGCTL) {  // a multi-line edit asks its parent to move on for Tab
+        move_focus(wparam, lparam);
         return 0;
     }
     if (message == WM_ACTIVATE) {  // keep the focused control across deactivation, as dialogs do

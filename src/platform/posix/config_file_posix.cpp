@@ -15,14 +15,15 @@ std::string read_config_bytes(const std::string& file_name) {
     if (stat(file_name.c_str(), &info) != 0 && errno == ENOENT) return {};
     if (S_ISDIR(info.st_mode)) return {};
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(file_name.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        throw ConfigOpenError("Unable to open file \"" + file_name + "\": " + std::strerror(errno));
-    }
-    std::string bytes;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
-    return bytes;
+    if (!file) throw config_open_error(file_name, std::strerror(errno));
+    return read_all_chunks(
+        file_name,
+        [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
+            const std::size_t n = std::fread(buffer, 1, size, file.get());
+            if (n == 0 && std::ferror(file.get())) return std::nullopt;
+            return n;
+        },
+        [] { return std::string(std::strerror(errno)); });
 }
 
 }  // namespace qs

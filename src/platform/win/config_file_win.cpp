@@ -32,13 +32,16 @@ std::string read_config_bytes(const std::string& file_name) {
     if (file.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
-        throw ConfigOpenError("Unable to open file \"" + file_name + "\": " + win::system_message(error));
+        throw config_open_error(file_name, win::system_message(error));
     }
-    std::string bytes;
-    char buffer[65536];
-    DWORD n = 0;
-    while (ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr) && n > 0) bytes.append(buffer, n);
-    return bytes;
+    return read_all_chunks(
+        file_name,
+        [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
+            DWORD n = 0;
+            if (!ReadFile(file.get(), buffer, static_cast<DWORD>(size), &n, nullptr)) return std::nullopt;
+            return n;
+        },
+        [] { return win::system_message(GetLastError()); });
 }
 
 }  // namespace qs

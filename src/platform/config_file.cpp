@@ -1,0 +1,23 @@
+#include "platform/config_file.h"
+
+#include <array>
+
+namespace qs {
+
+ConfigOpenError config_open_error(const std::string& file_name, const std::string& reason) {
+    return ConfigOpenError("Unable to open file \"" + file_name + "\": " + reason);
+}
+
+std::string read_all_chunks(const std::string& file_name, const ChunkReader& read,
+                            const std::function<std::string()>& reason) {
+    std::string bytes;
+    std::array<char, 65536> buffer;
+    for (;;) {
+        const std::optional<std::size_t> n = read(buffer.data(), buffer.size());
+        if (!n) throw config_open_error(file_name, reason());
+        if (*n == 0) return bytes;
+        bytes.append(buffer.data(), *n);
+    }
+}
+
+}  // namespace qs

@@ -1,0 +1,46 @@
+#include "platform/config_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace qs {
+namespace {
+
+// Hands out the given chunks one per read; a chunk of nullopt is a failed read.
+ChunkReader scripted(std::vector<std::optional<std::string>> chunks) {
+    return [chunks = std::move(chunks), next = std::size_t{0}](char* buffer,
+                                                               std::size_t size) mutable -> std::optional<std::size_t> {
+        if (next == chunks.size()) return 0;
+        const std::optional<std::string>& chunk = chunks[next++];
+        if (!chunk) return std::nullopt;
+        EXPECT_LE(chunk->size(), size);
+        std::memcpy(buffer, chunk->data(), chunk->size());
+        return chunk->size();
+    };
+}
+
+std::string no_reason() { return "never asked"; }
+
+TEST(ReadAllChunks, JoinsEveryChunkUpToTheEnd) {
+    EXPECT_EQ(read_all_chunks("f.ini", scripted({}), no_reason), "");
+    EXPECT_EQ(read_all_chunks("f.ini", scripted({"[main]\n", "installation_valid", "=0\n"}), no_reason),
+              "[main]\ninstallation_valid=0\n");
+}
+
+TEST(ReadAllChunks, AFailedReadPartWayFailsTheWholeFileLikeAFailedOpen) {
+    // Taken as the bytes so far, this file would read as a valid installation.
+    const auto read = scripted({"[main]\n", std::nullopt, "installation_valid=0\n"});
+    try {
+        read_all_chunks("update_configuration.ini", read, [] { return std::string("The process cannot access the file."); });
+        FAIL() << "a failed read was taken as the end of the file";
+    } catch (const ConfigOpenError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Unable to open file \"update_configuration.ini\": The process cannot access the file.");
+    }
+}
+
+}  // namespace
+}  // namespace qs

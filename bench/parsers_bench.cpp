@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "launcher/launcher_state.h"
+#include "config/component_lines.h"
+#include "config/launcher_state.h"
 #include "platform/date_time_text.h"
 #include "platform/integer_text.h"
 

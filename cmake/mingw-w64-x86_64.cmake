@@ -10,4 +10,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+# The locale goes to Wine alone: it sets Wine's language and regional formats, while a
+# host shell handed a locale that Debian has not generated would warn about it.
+set(CMAKE_CROSSCOMPILING_EMULATOR env LC_ALL=en_US.UTF-8 /usr/lib/wine/wine64)

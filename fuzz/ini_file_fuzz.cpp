@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "launcher/launcher_state.h"
+#include "config/component_lines.h"
+#include "config/launcher_state.h"
 #include "platform/integer_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

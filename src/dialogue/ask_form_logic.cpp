@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "dialogue/prompt_result.h"
-#include "launcher/launcher_state.h"
+#include "config/component_lines.h"
 #include "platform/ini_file.h"
 
 namespace qs {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "launcher/launcher_state.h"
+#include "config/launcher_state.h"
 
 namespace qs {
 

@@ -4,7 +4,7 @@
 #include "launcher/run_launcher.h"
 #include "platform/config_file.h"
 #include "platform/win/gui.h"
-#include "platform/win/launcher_os_win.h"
+#include "launcher/win/launcher_os_win.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     qs::win::WindowsLauncherOs os;

@@ -10,7 +10,7 @@
 #include "platform/date_time.h"
 #include "platform/date_time_text.h"
 #include "platform/regional_settings.h"
-#include "platform/win/launcher_os_win.h"
+#include "platform/win/local_time.h"
 #include "platform/win/text_win.h"
 
 namespace {

@@ -1,4 +1,5 @@
-#include "launcher/launcher_state.h"
+#include "config/component_lines.h"
+#include "config/launcher_state.h"
 
 #include <gtest/gtest.h>
 

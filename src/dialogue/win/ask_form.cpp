@@ -9,7 +9,7 @@
 #include "dialogue/ask_form_logic.h"
 #include "dialogue/ask_update.h"
 #include "dialogue/message_catalog.h"
-#include "launcher/launcher_state.h"
+#include "config/update_configuration.h"
 #include "platform/config_file.h"
 #include "platform/ini_file.h"
 #include "platform/win/gui.h"

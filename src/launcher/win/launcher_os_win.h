@@ -26,7 +26,4 @@ private:
     RegionalSettings settings_;
 };
 
-// The current local date-time as days since 1899-12-30.
-DateTime local_now();
-
 }  // namespace qs::win

@@ -1,4 +1,4 @@
-#include "platform/win/launcher_os_win.h"
+#include "launcher/win/launcher_os_win.h"
 
 #include <windows.h>
 
@@ -6,6 +6,7 @@
 
 #include "dialogue/ask_update.h"
 #include "platform/win/gui.h"
+#include "platform/win/local_time.h"
 
 namespace qs::win {
 namespace {
@@ -19,13 +20,6 @@ WindowsLauncherOs::WindowsLauncherOs() : settings_(read_user_regional_settings()
 LauncherState WindowsLauncherOs::load_launcher_state() { return qs::load_launcher_state(settings_, now()); }
 
 DateTime WindowsLauncherOs::now() { return local_now(); }
-
-DateTime local_now() {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    return encode_date_time({t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds})
-        .value_or(0);
-}
 
 std::uint32_t WindowsLauncherOs::system_language_id() { return GetSystemDefaultLangID(); }
 

@@ -1,16 +1,11 @@
 #pragma once
-#include <string>
-#include <vector>
-
+#include "config/update_configuration.h"
 #include "platform/date_time.h"
 #include "platform/ini_file.h"
 #include "platform/regional_settings.h"
 
 namespace qs {
 
-inline constexpr const char* CONFIG_FILE_NAME = "update_configuration.ini";
-inline constexpr const char* MAIN_SECTION = "main";
-inline constexpr const char* COMPONENTS_SECTION = "update_components";
 inline constexpr int FALLBACK_DAY_UNIT = 1;
 
 struct LauncherState {
@@ -26,9 +21,5 @@ LauncherState launcher_state_from(const IniFile& ini, const RegionalSettings& se
 // Reads the configuration file from the working directory. Throws ConfigOpenError
 // when the file exists but cannot be opened.
 LauncherState load_launcher_state(const RegionalSettings& settings, DateTime now);
-
-// The non-empty `line_<i>` values of section `update_components` for i from 0 to
-// lines_count - 1, in that order. Costs time in proportion to the file, not to lines_count.
-std::vector<std::string> component_lines(const IniFile& ini);
 
 }  // namespace qs

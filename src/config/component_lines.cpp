@@ -1,11 +1,12 @@
-#include "launcher/launcher_state.h"
+#include "config/component_lines.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 
-#include "platform/config_file.h"
-#include "platform/date_time_text.h"
-#include "platform/integer_text.h"
+#include "config/update_configuration.h"
 
 namespace qs {
 namespace {
@@ -31,20 +32,6 @@ std::optional<std::int32_t> line_number(std::string_view key) {
 }
 
 }  // namespace
-
-LauncherState launcher_state_from(const IniFile& ini, const RegionalSettings& settings, DateTime now) {
-    LauncherState state;
-    state.installation_valid = text_to_int(ini.read_string(MAIN_SECTION, "installation_valid", "1")).value_or(1) > 0;
-    state.updates_present = text_to_int(ini.read_string(MAIN_SECTION, "updates_present", "0")).value_or(0) > 0;
-    const std::string last_check = ini.read_string(MAIN_SECTION, "last_update_check", "");
-    state.last_update_check =
-        text_to_date_time(last_check, settings, now).value_or(now + (-2 * FALLBACK_DAY_UNIT));
-    return state;
-}
-
-LauncherState load_launcher_state(const RegionalSettings& settings, DateTime now) {
-    return launcher_state_from(IniFile::parse(read_config_bytes(CONFIG_FILE_NAME)), settings, now);
-}
 
 std::vector<std::string> component_lines(const IniFile& ini) {
     const std::int32_t count = ini.read_integer(COMPONENTS_SECTION, "lines_count", 0);

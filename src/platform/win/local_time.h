@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/date_time.h"
+
+namespace qs::win {
+
+// The current local date-time as days since 1899-12-30.
+DateTime local_now();
+
+}  // namespace qs::win

@@ -1,15 +1,9 @@
 #pragma once
+#include "launcher/launch_decision.h"
 #include "launcher/launcher_os.h"
 
 namespace qs {
 
-inline constexpr const char* UPDATER_EXE = "CheckUpdates.exe";
-inline constexpr const char* UPDATER_MODE_FAST = "fast";
-inline constexpr const char* UPDATER_MODE_SILENT = "silent";
-inline constexpr const char* GAME_DIR = "bin\\";
-inline constexpr const char* GAME_EXE = "xrEngine.exe";
-inline constexpr const char* GAME_ARGS = " -no_staging";  // the leading blank separates it from the name
-inline constexpr std::int64_t CHECK_INTERVAL_SECONDS = 86400;
 inline constexpr unsigned GAME_KILL_EXIT_CODE = 1013;
 inline constexpr unsigned POLL_PERIOD_MS = 1000;
 inline constexpr int VK_KILL_KEY = 0x73;       // F4

@@ -1,0 +1,36 @@
+#pragma once
+// What a start does with a state, without the OS: the question it asks, and the programs
+// it starts once answered. The launch sequence runs it; --explain describes it.
+#include <string>
+
+#include "config/launcher_state.h"
+
+namespace qs {
+
+inline constexpr const char* UPDATER_EXE = "CheckUpdates.exe";
+inline constexpr const char* UPDATER_MODE_FAST = "fast";
+inline constexpr const char* UPDATER_MODE_SILENT = "silent";
+inline constexpr const char* GAME_DIR = "bin\\";
+inline constexpr const char* GAME_EXE = "xrEngine.exe";
+inline constexpr const char* GAME_ARGS = " -no_staging";  // the leading blank separates it from the name
+inline constexpr std::int64_t CHECK_INTERVAL_SECONDS = 86400;
+inline constexpr int IDYES_ANSWER = 6;
+
+enum class Question { none, error_box, update_prompt };
+
+// An inconsistent installation asks with the error box, a waiting update with the prompt.
+Question question_for(const LauncherState& state);
+
+struct LaunchCommands {
+    std::string game;     // the game's command line, run from GAME_DIR; empty: not started
+    std::string updater;  // the updater's command line; empty: not started
+
+    friend bool operator==(const LaunchCommands&, const LaunchCommands&) = default;
+};
+
+// The command lines once the question is answered: `answer` is the box's button (IDYES_ANSWER
+// counts) or the prompt's PROMPT_* code, and is not looked at when nothing was asked.
+// `now` decides whether a background check is due.
+LaunchCommands commands_for(const LauncherState& state, int answer, DateTime now);
+
+}  // namespace qs

@@ -12,7 +12,7 @@ struct CatalogRow {
 };
 
 // Looked up in this order; the first exact match wins.
-constexpr std::array<CatalogRow, 10> kCatalog{{
+constexpr std::array<CatalogRow, 12> kCatalog{{
     {"err_inconsistent",
      "Mod files in inconsistent state, update is required. Do you want to update now?",
      "Файлы мода рассогласованы, запуск невозможен без обновления. Желаете запустить обновление сейчас?"},
@@ -27,6 +27,12 @@ constexpr std::array<CatalogRow, 10> kCatalog{{
     {"btn_info_changelog", "Change log", "История версий"},
     {"components_to_update", "An update is available for the following components:",
      "Доступно обновление для следующих компонентов:"},
+    {"err_start_failed", "Could not start \"%s\".", "Не удалось запустить «%s»."},
+    {"err_start_folder_hint",
+     "Start the launcher in the game's root folder, the one that holds CheckUpdates.exe and the bin folder. "
+     "For a shortcut, that is its \"Start in\" folder.",
+     "Запускайте лаунчер из корневой папки игры, в которой лежат CheckUpdates.exe и папка bin. "
+     "Для ярлыка это папка в поле «Рабочая папка»."},
 }};
 
 }  // namespace

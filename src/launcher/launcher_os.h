@@ -8,7 +8,21 @@
 
 namespace qs {
 
-using ProcessHandle = std::uintptr_t;  // 0: the start failed
+using ProcessHandle = std::uintptr_t;  // 0: no process to watch
+
+// Windows error codes the sequence tells apart.
+inline constexpr std::uint32_t ERROR_FILE_NOT_FOUND_CODE = 2;
+inline constexpr std::uint32_t ERROR_PATH_NOT_FOUND_CODE = 3;
+inline constexpr std::uint32_t ERROR_ELEVATION_REQUIRED_CODE = 740;
+inline constexpr std::uint32_t ERROR_CANCELLED_CODE = 1223;  // the player declined the consent prompt
+
+// How a start went: `error` is 0 when the program runs, else the Windows error code.
+struct StartResult {
+    ProcessHandle process = 0;  // may be 0 even when started, if the shell gave no handle
+    std::uint32_t error = 0;
+
+    friend bool operator==(const StartResult&, const StartResult&) = default;
+};
 
 class LauncherOs {
 public:
@@ -21,19 +35,25 @@ public:
 
     // Yes/No error box; returns 6 (Yes), 7 (No) or 2 (cancelled).
     virtual int show_error_box(const std::string& text, const std::string& caption) = 0;
+    // An error box with OK alone, for a failure the player has to know about.
+    virtual void show_failure_box(const std::string& text, const std::string& caption) = 0;
     // The update prompt; returns a PROMPT_* code.
     virtual int ask_update() = 0;
+    // Windows' own text for an error code, in the system's language (UTF-8).
+    virtual std::string error_text(std::uint32_t error) = 0;
 
     // Starts a program in the launcher's own working directory and environment; the
-    // thread handle is closed at once. Returns the process handle, 0 when the start failed.
-    virtual ProcessHandle start_process(const std::string& application, const std::string& command_line) = 0;
+    // thread handle is closed at once.
+    virtual StartResult start_process(const std::string& application, const std::string& command_line) = 0;
+    // Starts it through the shell instead, which asks the player's consent when the
+    // program's manifest requires administrator rights; same directory, same parameters.
+    virtual StartResult start_elevated(const std::string& application, const std::string& parameters) = 0;
     virtual void close_handle(ProcessHandle process) = 0;
-    // True while the process runs: a wait with a zero time-out timed out.
-    virtual bool wait_timed_out(ProcessHandle process) = 0;
+    // Waits up to `milliseconds` for the process to end; true while it still runs.
+    virtual bool wait_timed_out(ProcessHandle process, unsigned milliseconds) = 0;
     virtual void terminate(ProcessHandle process, unsigned exit_code) = 0;
     // The most significant bit of the key's asynchronous state.
     virtual bool key_down(int virtual_key) = 0;
-    virtual void sleep_ms(unsigned milliseconds) = 0;
 };
 
 }  // namespace qs

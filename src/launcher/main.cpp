@@ -9,11 +9,10 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     qs::win::WindowsLauncherOs os;
     try {
-        qs::run_launcher(os);
+        return qs::run_launcher(os);
     } catch (const qs::ConfigOpenError& e) {
         // The configuration file is there but cannot be read: nothing has been started.
         // OK (or Esc) ends with 217, Abort with 0, as any unhandled error would.
         return qs::win::show_uncaught_error(e.what()) == qs::win::UncaughtAnswer::abort ? 0 : 217;
     }
-    return 0;
 }

@@ -16,27 +16,60 @@ int ask(LauncherOs& os, Question question) {
     return 0;  // not looked at
 }
 
+// A start the player waits for may ask for administrator rights through the shell; the
+// background check never does, since a consent prompt would cut into the game's start.
+StartResult start(LauncherOs& os, const std::string& application, const std::string& command_line,
+                  bool may_elevate) {
+    const StartResult result = os.start_process(application, command_line);
+    if (result.error != ERROR_ELEVATION_REQUIRED_CODE || !may_elevate) return result;
+    const std::size_t blank = command_line.find(' ');
+    return os.start_elevated(application, blank == std::string::npos ? "" : command_line.substr(blank + 1));
+}
+
+// Tells the player that `program` did not start and why; the error code becomes the exit code.
+int report_failed_start(LauncherOs& os, const std::string& program, std::uint32_t error) {
+    if (error == ERROR_CANCELLED_CODE) return static_cast<int>(error);  // the player said no just now
+    const std::uint32_t lang = os.system_language_id();
+    std::string text = localized_text("err_start_failed", lang);
+    text.replace(text.find("%s"), 2, program);
+    text += "\n\n" + os.error_text(error);
+    if (error == ERROR_FILE_NOT_FOUND_CODE || error == ERROR_PATH_NOT_FOUND_CODE) {
+        text += "\n\n" + localized_text("err_start_folder_hint", lang);
+    }
+    os.show_failure_box(text, localized_text("err_caption", lang));
+    return static_cast<int>(error);
+}
+
 }  // namespace
 
-void run_launcher(LauncherOs& os) {
+int run_launcher(LauncherOs& os) {
     const LauncherState state = os.load_launcher_state();
     const int answer = ask(os, question_for(state));
     const LaunchCommands commands = commands_for(state, answer, os.now());
+    const std::string game_program = std::string(GAME_DIR) + GAME_EXE;
 
     // The game starts first: the player waits for it, nobody waits for the updater.
-    const bool game_started = !commands.game.empty();
-    ProcessHandle game = 0;
-    if (game_started) game = os.start_process(std::string(GAME_DIR) + GAME_EXE, commands.game);
-    if (!commands.updater.empty()) os.close_handle(os.start_process(UPDATER_EXE, commands.updater));
-    if (game_started) {
-        watch_game_process(os, game);
-        os.close_handle(game);
+    StartResult game;
+    if (!commands.game.empty()) game = start(os, game_program, commands.game, true);
+    if (!commands.updater.empty()) {
+        // The player asked for the fast update; the silent check is the launcher's own idea.
+        const bool asked_for = commands.updater == std::string(UPDATER_EXE) + " " + UPDATER_MODE_FAST;
+        const StartResult updater = start(os, UPDATER_EXE, commands.updater, asked_for);
+        os.close_handle(updater.process);
+        if (updater.error != 0 && asked_for) return report_failed_start(os, UPDATER_EXE, updater.error);
     }
+    if (commands.game.empty()) return 0;
+    if (game.error != 0) return report_failed_start(os, game_program, game.error);
+    watch_game_process(os, game.process);
+    os.close_handle(game.process);
+    return 0;
 }
 
 void watch_game_process(LauncherOs& os, ProcessHandle process) {
     bool armed = false;
-    while (os.wait_timed_out(process)) {
+    // Waiting on the game instead of sleeping ends the watch the moment the game ends.
+    for (bool running = os.wait_timed_out(process, 0); running;
+         running = os.wait_timed_out(process, POLL_PERIOD_MS)) {
         // Left Ctrl is asked only while F4 is down.
         if (os.key_down(VK_KILL_KEY) && os.key_down(VK_KILL_MODIFIER)) {
             if (armed) os.terminate(process, GAME_KILL_EXIT_CODE);
@@ -44,7 +77,6 @@ void watch_game_process(LauncherOs& os, ProcessHandle process) {
         } else {
             armed = false;
         }
-        os.sleep_ms(POLL_PERIOD_MS);
     }
 }
 

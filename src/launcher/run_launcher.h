@@ -10,11 +10,14 @@ inline constexpr int VK_KILL_KEY = 0x73;       // F4
 inline constexpr int VK_KILL_MODIFIER = 0xA2;  // left Ctrl
 
 // One whole run: read the state, ask where needed, start the game and/or the updater,
-// and watch the game until it ends.
-void run_launcher(LauncherOs& os);
+// and watch the game until it ends. Returns the launcher's exit code: 0, or the Windows
+// error code of a start the player was waiting for that failed (ERROR_CANCELLED_CODE when
+// the player declined to give it administrator rights).
+int run_launcher(LauncherOs& os);
 
-// Polls the game once a second until it ends or cannot be waited on; kills it with
-// GAME_KILL_EXIT_CODE when F4 and left Ctrl are seen held at two looks in a row.
+// Looks at once, then once per POLL_PERIOD_MS while the game runs, and returns as soon as
+// it ends or cannot be waited on; kills it with GAME_KILL_EXIT_CODE when F4 and left Ctrl
+// are seen held at two looks in a row.
 void watch_game_process(LauncherOs& os, ProcessHandle process);
 
 }  // namespace qs

@@ -88,12 +88,13 @@ def screenshot(name):
 class GameFolder:
     """A temporary game folder: the launcher, the stand-ins and an optional INI."""
 
-    def __init__(self, name, ini=None, game=True, base=None):
+    def __init__(self, name, ini=None, game=True, base=None, updater=True):
         self.path = (base or BUILD / "e2e") / name
         shutil.rmtree(self.path, ignore_errors=True)
         (self.path / "bin").mkdir(parents=True)
         shutil.copy(BUILD / "quillstone_updater.exe", self.path)
-        shutil.copy(BUILD / "stand_ins/CheckUpdates.exe", self.path)
+        if updater:
+            shutil.copy(BUILD / "stand_ins/CheckUpdates.exe", self.path)
         if game:
             shutil.copy(BUILD / "stand_ins/xrEngine.exe", self.path / "bin")
         self.ini = self.path / "update_configuration.ini"

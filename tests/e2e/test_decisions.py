@@ -34,12 +34,6 @@ class NobodyAsked(LauncherTestCase):
                     self.assertTrue(record["cwd"].rstrip("\\").lower().endswith(name.lower()), record)
                 self.assertTrue(folder.ini_unchanged())
 
-    def test_missing_game_starts_the_updater_and_ends_quietly(self):
-        folder = GameFolder("missing_game", "[main]\nlast_update_check=\n", game=False)
-        self.start(folder)
-        self.assertEqual(self.exit_code(), 0)
-        self.assertStarted([SILENT])
-
     def test_launcher_waits_for_the_game(self):
         folder = GameFolder("waits_for_game", f"[main]\nlast_update_check={us_time(datetime.timedelta(0))}\n")
         launcher = self.start(folder, game_mode="run:4000")

@@ -25,6 +25,12 @@ constexpr CatalogCase kWholeCatalog[] = {
     {"btn_info_changelog", "Change log", "История версий"},
     {"components_to_update", "An update is available for the following components:",
      "Доступно обновление для следующих компонентов:"},
+    {"err_start_failed", "Could not start \"%s\".", "Не удалось запустить «%s»."},
+    {"err_start_folder_hint",
+     "Start the launcher in the game's root folder, the one that holds CheckUpdates.exe and the bin folder. "
+     "For a shortcut, that is its \"Start in\" folder.",
+     "Запускайте лаунчер из корневой папки игры, в которой лежат CheckUpdates.exe и папка bin. "
+     "Для ярлыка это папка в поле «Рабочая папка»."},
 };
 
 TEST(MessageCatalog, EveryKeyInBothLanguages) {

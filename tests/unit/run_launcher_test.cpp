@@ -23,7 +23,9 @@ public:
     std::uint32_t lang_id = 0x0409;
     int box_answer = 6;
     int prompt_answer = PROMPT_PLAY;
-    bool game_start_fails = false;
+    std::uint32_t game_error = 0;     // what CreateProcess reports for the game, 0: it starts
+    std::uint32_t updater_error = 0;  // the same for the updater
+    std::uint32_t shell_error = 0;    // what the shell start reports, 0: it starts
     // One entry per look while the game runs: {F4 down, left Ctrl down}. The game ends
     // (the wait stops timing out) when the script runs out, or at the first look after a
     // successful terminate.
@@ -39,18 +41,25 @@ public:
         calls.push_back("box " + caption + " | " + text);
         return box_answer;
     }
+    void show_failure_box(const std::string& text, const std::string& caption) override {
+        calls.push_back("failure " + caption + " | " + text);
+    }
+    std::string error_text(std::uint32_t error) override { return "reason " + std::to_string(error); }
     int ask_update() override {
         calls.push_back("prompt");
         return prompt_answer;
     }
-    ProcessHandle start_process(const std::string& application, const std::string& command_line) override {
+    StartResult start_process(const std::string& application, const std::string& command_line) override {
         calls.push_back("start " + application + " | " + command_line);
-        if (application == UPDATER_EXE) return kUpdaterHandle;
-        return game_start_fails ? 0 : kGameHandle;
+        return started(application, application == UPDATER_EXE ? updater_error : game_error);
+    }
+    StartResult start_elevated(const std::string& application, const std::string& parameters) override {
+        calls.push_back("shell " + application + " | " + parameters);
+        return started(application, shell_error);
     }
     void close_handle(ProcessHandle h) override { calls.push_back("close " + std::to_string(h)); }
-    bool wait_timed_out(ProcessHandle h) override {
-        calls.push_back("wait");
+    bool wait_timed_out(ProcessHandle h, unsigned ms) override {
+        calls.push_back("wait " + std::to_string(ms));
         if (h != kGameHandle || killed_ || looks.empty()) return false;
         current_ = looks.front();
         looks.pop_front();
@@ -68,7 +77,6 @@ public:
         calls.push_back("key " + std::to_string(vk));
         return vk == VK_KILL_KEY ? current_.first : vk == VK_KILL_MODIFIER ? current_.second : false;
     }
-    void sleep_ms(unsigned ms) override { calls.push_back("sleep " + std::to_string(ms)); }
 
     std::vector<std::string> starts() const { return only("start"); }
     std::vector<std::string> only(const std::string& prefix) const {
@@ -79,6 +87,11 @@ public:
     }
 
 private:
+    static StartResult started(const std::string& application, std::uint32_t error) {
+        if (error != 0) return {0, error};
+        return {application == UPDATER_EXE ? kUpdaterHandle : kGameHandle, 0};
+    }
+
     std::pair<bool, bool> current_{};
     bool killed_ = false;
 };
@@ -158,21 +171,113 @@ TEST(RunLauncher, UpdaterHandlesCloseAtOnceAndTheGameIsWatchedThenClosed) {
     FakeOs os;
     os.state = {kNow - 3, true, false};
     os.looks = {{false, false}};
-    run_launcher(os);
+    EXPECT_EQ(run_launcher(os), 0);
     const std::vector<std::string> expected = {
-        kStartGame, kStartSilent, "close 112", "wait", "key 115", "sleep 1000", "wait", "close 96",
+        kStartGame, kStartSilent, "close 112", "wait 0", "key 115", "wait 1000", "close 96",
     };
     EXPECT_EQ(os.calls, expected);
 }
 
-TEST(RunLauncher, FailedGameStartEndsTheWatchAtOnce) {
+enum class Kind { game, fast, silent };
+
+struct StartFailureCase {
+    const char* name;
+    Kind kind;
+    std::uint32_t error;        // what CreateProcess reports for that start
+    std::uint32_t shell_error;  // what the shell start reports when asked (740 only)
+    int expected_exit;
+    const char* expected_box;  // the program the box names; nullptr: no box
+    bool expected_shell;
+};
+
+class StartFailure : public ::testing::TestWithParam<StartFailureCase> {};
+
+TEST_P(StartFailure, BoxExitCodeAndShell) {
+    const StartFailureCase& c = GetParam();
+    FakeOs os;
+    switch (c.kind) {
+        case Kind::game: os.state = {kNow - 3600 * kSecond, true, false}; os.game_error = c.error; break;
+        case Kind::fast: os.state = {kNow, false, false}; os.box_answer = 6; os.updater_error = c.error; break;
+        case Kind::silent: os.state = {kNow - 3, true, false}; os.updater_error = c.error; break;
+    }
+    os.shell_error = c.shell_error;
+    EXPECT_EQ(run_launcher(os), c.expected_exit);
+
+    const auto boxes = os.only("failure");
+    if (c.expected_box == nullptr) {
+        EXPECT_TRUE(boxes.empty());
+    } else {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("failure Error! | Could not start \"" + std::string(c.expected_box) + "\".", 0), 0u)
+            << boxes[0];
+        EXPECT_NE(boxes[0].find("reason " + std::to_string(c.expected_exit)), std::string::npos) << boxes[0];
+        // Not found: the hint about the folder the launcher must be started in.
+        EXPECT_EQ(boxes[0].find("\"Start in\" folder") != std::string::npos, c.error == 2 || c.error == 3);
+    }
+    const auto shell = os.only("shell");
+    EXPECT_EQ(shell.size(), c.expected_shell ? 1u : 0u);
+    if (c.expected_shell) {
+        EXPECT_EQ(shell[0], c.kind == Kind::game ? "shell bin\\xrEngine.exe | -no_staging"
+                                                 : "shell CheckUpdates.exe | fast");
+    }
+    // A game that did start, by either way, is watched; the silent check's failure never stops it.
+    const bool game_runs = c.kind == Kind::silent || (c.kind == Kind::game && c.expected_exit == 0);
+    EXPECT_EQ(os.only("wait").size(), game_runs ? 1u : 0u);
+}
+
+constexpr const char* kGameProgram = "bin\\xrEngine.exe";
+constexpr const char* kUpdaterProgram = "CheckUpdates.exe";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartFailure,
+    ::testing::ValuesIn(std::vector<StartFailureCase>{
+        {"game_not_found", Kind::game, 2, 0, 2, kGameProgram, false},
+        {"game_path_not_found", Kind::game, 3, 0, 3, kGameProgram, false},
+        {"game_access_denied", Kind::game, 5, 0, 5, kGameProgram, false},
+        {"game_not_a_program", Kind::game, 193, 0, 193, kGameProgram, false},
+        {"game_elevated", Kind::game, 740, 0, 0, nullptr, true},
+        {"game_elevated_shell_fails", Kind::game, 740, 5, 5, kGameProgram, true},
+        {"game_elevation_declined", Kind::game, 740, 1223, 1223, nullptr, true},
+        {"fast_not_found", Kind::fast, 2, 0, 2, kUpdaterProgram, false},
+        {"fast_path_not_found", Kind::fast, 3, 0, 3, kUpdaterProgram, false},
+        {"fast_access_denied", Kind::fast, 5, 0, 5, kUpdaterProgram, false},
+        {"fast_not_a_program", Kind::fast, 193, 0, 193, kUpdaterProgram, false},
+        {"fast_elevated", Kind::fast, 740, 0, 0, nullptr, true},
+        {"fast_elevated_shell_fails", Kind::fast, 740, 5, 5, kUpdaterProgram, true},
+        {"fast_elevation_declined", Kind::fast, 740, 1223, 1223, nullptr, true},
+        {"silent_not_found", Kind::silent, 2, 0, 0, nullptr, false},
+        {"silent_path_not_found", Kind::silent, 3, 0, 0, nullptr, false},
+        {"silent_access_denied", Kind::silent, 5, 0, 0, nullptr, false},
+        {"silent_not_a_program", Kind::silent, 193, 0, 0, nullptr, false},
+        {"silent_never_elevates", Kind::silent, 740, 0, 0, nullptr, false},
+        {"silent_never_elevates_2", Kind::silent, 740, 5, 0, nullptr, false},
+        {"silent_never_elevates_3", Kind::silent, 740, 1223, 0, nullptr, false},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunLauncher, MissingGameWithAStaleCheckStartsTheUpdaterFirstThenSaysSo) {
     FakeOs os;
     os.state = {kNow - 3, true, false};
-    os.game_start_fails = true;
-    os.looks = {{true, true}, {true, true}};
-    run_launcher(os);
-    const std::vector<std::string> expected = {kStartGame, kStartSilent, "close 112", "wait", "close 0"};
+    os.game_error = 2;
+    os.lang_id = 0x0419;
+    EXPECT_EQ(run_launcher(os), 2);
+    const std::vector<std::string> expected = {
+        kStartGame, kStartSilent, "close 112",
+        "failure Ошибка! | Не удалось запустить «bin\\xrEngine.exe».\n\nreason 2\n\nЗапускайте лаунчер из корневой "
+        "папки игры, в которой лежат CheckUpdates.exe и папка bin. Для ярлыка это папка в поле «Рабочая папка».",
+    };
     EXPECT_EQ(os.calls, expected);
+}
+
+TEST(RunLauncher, UpdaterMissingAfterYesInThePromptIsReported) {
+    FakeOs os;
+    os.state = {kNow, true, true};
+    os.prompt_answer = PROMPT_UPDATE;
+    os.updater_error = 2;
+    EXPECT_EQ(run_launcher(os), 2);
+    ASSERT_EQ(os.only("failure").size(), 1u);
+    EXPECT_EQ(os.only("failure")[0].rfind("failure Error! | Could not start \"CheckUpdates.exe\".\n\nreason 2\n\n", 0),
+              0u);
 }
 
 TEST(RunLauncher, ConfigOpenErrorEscapesBeforeAnythingStarts) {
@@ -218,15 +323,16 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WatchGame, FirstLookAtOnceLeftCtrlOnlyWhenF4IsDownThenSleep) {
+TEST(WatchGame, FirstLookAtOnceLeftCtrlOnlyWhenF4IsDownThenWaitOnTheGame) {
     FakeOs os;
     os.looks = {{false, true}, {true, true}, {true, true}};
     watch_game_process(os, kGameHandle);
+    // Between looks the watch waits on the game itself, so it ends as soon as the game does.
     const std::vector<std::string> expected = {
-        "wait", "key 115",             "sleep 1000",                          // F4 up: Ctrl not asked
-        "wait", "key 115", "key 162", "sleep 1000",                          // armed
-        "wait", "key 115", "key 162", "terminate 96 1013", "sleep 1000",     // killed
-        "wait",                                                               // gone
+        "wait 0",    "key 115",                                   // F4 up: Ctrl not asked
+        "wait 1000", "key 115", "key 162",                        // armed
+        "wait 1000", "key 115", "key 162", "terminate 96 1013",   // killed
+        "wait 1000",                                              // gone
     };
     EXPECT_EQ(os.calls, expected);
 }

@@ -14,13 +14,15 @@ public:
     DateTime now() override;
     std::uint32_t system_language_id() override;
     int show_error_box(const std::string& text, const std::string& caption) override;
+    void show_failure_box(const std::string& text, const std::string& caption) override;
     int ask_update() override;
-    ProcessHandle start_process(const std::string& application, const std::string& command_line) override;
+    std::string error_text(std::uint32_t error) override;
+    StartResult start_process(const std::string& application, const std::string& command_line) override;
+    StartResult start_elevated(const std::string& application, const std::string& parameters) override;
     void close_handle(ProcessHandle process) override;
-    bool wait_timed_out(ProcessHandle process) override;
+    bool wait_timed_out(ProcessHandle process, unsigned milliseconds) override;
     void terminate(ProcessHandle process, unsigned exit_code) override;
     bool key_down(int virtual_key) override;
-    void sleep_ms(unsigned milliseconds) override;
 
 private:
     RegionalSettings settings_;

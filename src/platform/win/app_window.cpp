@@ -2,6 +2,7 @@
 
 #include "platform/win/gui.h"
 #include "platform/win/gui_session.h"
+#include "platform/win/text_win.h"
 
 #include <objbase.h>
 
@@ -37,6 +38,8 @@ GuiLibraries load_gui_libraries() {
     libraries.task_dialog_indirect =
         entry_point<decltype(GuiLibraries::task_dialog_indirect)>(comctl32, "TaskDialogIndirect");
     libraries.shell_execute_a = entry_point<decltype(GuiLibraries::shell_execute_a)>(shell32, "ShellExecuteA");
+    libraries.shell_execute_ex_w =
+        entry_point<decltype(GuiLibraries::shell_execute_ex_w)>(shell32, "ShellExecuteExW");
     return libraries;
 }
 
@@ -90,6 +93,30 @@ HWND application_window() {
     gui_libraries();
     static const HWND window = create_application_window();
     return window;
+}
+
+ShellStart shell_start(const std::string& file, const std::string& parameters) {
+    const auto execute = gui_libraries().shell_execute_ex_w;
+    if (execute == nullptr) return {nullptr, ERROR_CALL_NOT_IMPLEMENTED};
+    const std::wstring wide_file = widen(file);
+    const std::wstring wide_parameters = widen(parameters);
+    std::wstring directory(MAX_PATH, L'\0');
+    directory.resize(GetCurrentDirectoryW(static_cast<DWORD>(directory.size()), directory.data()));
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    // Our own box reports a failure; the shell's would come second and in another form.
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.hwnd = application_window();
+    info.lpVerb = nullptr;
+    info.lpFile = wide_file.c_str();
+    info.lpParameters = wide_parameters.c_str();
+    info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!execute(&info)) {
+        const DWORD error = GetLastError();
+        return {nullptr, error != 0 ? error : static_cast<DWORD>(ERROR_GEN_FAILURE)};
+    }
+    return {info.hProcess, 0};
 }
 
 void shell_open(HWND owner, const char* address) {

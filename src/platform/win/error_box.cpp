@@ -35,4 +35,12 @@ int show_error_box(const std::string& text, const std::string& caption) {
     return MessageBoxW(application_window(), content.c_str(), title.c_str(), MB_YESNO | MB_ICONERROR);
 }
 
+void show_failure_box(const std::string& text, const std::string& caption) {
+    const std::wstring content = widen(with_crlf(text));
+    const std::wstring title = widen(caption);
+    const TASKDIALOG_BUTTON buttons[] = {{IDOK, L"OK"}};
+    if (error_task_dialog(title, content, buttons, IDOK)) return;
+    MessageBoxW(application_window(), content.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+}
+
 }  // namespace qs::win

@@ -21,6 +21,18 @@ enum class UncaughtAnswer { ok, abort };
 // error text (a full stop added when it has none), then the two "Press ..." lines; OK and Abort.
 UncaughtAnswer show_uncaught_error(const std::string& error_text);
 
+// Modal error box with an OK button alone. Texts are UTF-8.
+void show_failure_box(const std::string& text, const std::string& caption);
+
+struct ShellStart {
+    HANDLE process;  // may be null even when started
+    DWORD error;     // 0 when started
+};
+
+// Starts `file` with `parameters` through the shell, in the current directory, with no
+// verb: the shell asks the player's consent when the program needs administrator rights.
+ShellStart shell_start(const std::string& file, const std::string& parameters);
+
 // Asks the shell to open `address` (ASCII) with the verb "open" and SW_SHOWNORMAL;
 // the shell's answer is not looked at.
 void shell_open(HWND owner, const char* address);

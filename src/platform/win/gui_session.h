@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 namespace qs::win {
 
@@ -16,6 +17,7 @@ struct GuiLibraries {
     // Null when the loaded comctl32 is older than version 6 (no manifest asking for it).
     HRESULT(WINAPI* task_dialog_indirect)(const TASKDIALOGCONFIG*, int*, int*, BOOL*) = nullptr;
     HINSTANCE(WINAPI* shell_execute_a)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) = nullptr;
+    BOOL(WINAPI* shell_execute_ex_w)(SHELLEXECUTEINFOW*) = nullptr;
 };
 
 // Loads the libraries, initialises common controls and COM (apartment-threaded, on the

@@ -1,7 +1,6 @@
 #include "launcher/explain_report.h"
 
 #include <array>
-#include <cstdlib>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "platform/date_time_text.h"
 #include "platform/ini_file.h"
 #include "platform/integer_text.h"
+#include "platform/utf8_text.h"
 
 namespace qs {
 namespace {
@@ -232,8 +232,10 @@ std::string integer_failure(const IntegerReading& r, std::string_view text, cons
         case IntegerFailure::bad_character: break;
         case IntegerFailure::none: return {};
     }
-    const char c = text[r.position];
-    const std::string what = (c == ' ' || c == '\t') ? w.text(T::a_blank) : "\"" + std::string(1, c) + "\"";
+    std::size_t end = r.position;
+    next_code_point(text, end);  // the whole character, not one byte of it
+    const std::string_view c = text.substr(r.position, end - r.position);
+    const std::string what = (c == " " || c == "\t") ? w.text(T::a_blank) : "\"" + std::string(c) + "\"";
     return w.text(r.after_digits ? T::why_after_digits : T::why_not_digit, {what});
 }
 
@@ -258,9 +260,9 @@ std::int32_t explain_integer(Writer& w, const IniFile& ini, std::string_view sec
     return *r.value;
 }
 
-void explain_last_check(Writer& w, const IniFile& ini, const ExplainInput& in) {
+void explain_last_check(Writer& w, const IniFile& ini, const ExplainInput& in, const LauncherState& state) {
     const IniFile::Entry* entry = found_entry(ini, MAIN_SECTION, "last_update_check");
-    const std::string fallback = iso(in.now + (-2 * FALLBACK_DAY_UNIT));
+    const std::string fallback = iso(state.last_update_check);  // what the start itself took instead
     if (entry == nullptr) {
         w.line(1, w.text(T::absent, {"last_update_check", ""}));
         w.line(2, w.text(T::date_failed, {w.text(T::date_empty), fallback}));
@@ -285,12 +287,13 @@ void explain_last_check(Writer& w, const IniFile& ini, const ExplainInput& in) {
     w.line(2, w.text(T::date_read, {iso(reading->value), w.text(way, {parts})}));
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i])) return false;
-    return true;
+// True when the entry at `index` is the one a look-up of one of `keys` finds: by the
+// reader's own name matching.
+bool is_read_as_one_of(const IniFile& ini, const IniFile::Section& s, std::size_t index,
+                       std::initializer_list<std::string_view> keys) {
+    for (const std::string_view key : keys)
+        if (ini.entry_index(s, key) == index) return true;
+    return false;
 }
 
 std::string yes_no(bool flag, const Writer& w) { return w.text(flag ? T::yes : T::no); }
@@ -302,14 +305,12 @@ void explain_main(Writer& w, const IniFile& ini, const ExplainInput& in, const L
     w.line(2, "-> " + w.text(T::flag_valid, {yes_no(state.installation_valid, w)}));
     explain_integer(w, ini, MAIN_SECTION, "updates_present", 0);
     w.line(2, "-> " + w.text(T::flag_updates, {yes_no(state.updates_present, w)}));
-    explain_last_check(w, ini, in);
+    explain_last_check(w, ini, in, state);
     if (const IniFile::Section* s = ini.section(MAIN_SECTION)) {
         for (std::size_t i = 0; i < s->entries.size(); ++i) {
             const std::string& name = s->entries[i].name;
             if (ini.entry_index(*s, name) != i) continue;  // told among the mistakes
-            if (same_name(name, "installation_valid") || same_name(name, "updates_present") ||
-                same_name(name, "last_update_check"))
-                continue;
+            if (is_read_as_one_of(ini, *s, i, {"installation_valid", "updates_present", "last_update_check"})) continue;
             w.line(1, w.text(T::not_read_key, {name}));
         }
     }
@@ -345,7 +346,7 @@ void explain_components(Writer& w, const IniFile& ini) {
         switch (component_entry(ini, *s, i, count).verdict) {
             case ComponentVerdict::listed: break;
             case ComponentVerdict::not_a_line_key:
-                if (!same_name(name, "lines_count") && ini.entry_index(*s, name) == i)
+                if (!is_read_as_one_of(ini, *s, i, {"lines_count"}) && ini.entry_index(*s, name) == i)
                     w.line(1, w.text(T::not_read_key, {name}));
                 break;
             case ComponentVerdict::leading_zeros:

@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"a_word", "[main]\nupdates_present=yes\n",
          {"not an integer: \"y\" where a digit should be; the default 0 is taken", "-> update waiting: no"}},
         {"empty_value", "[main]\ninstallation_valid=\n", {"not an integer: empty; the default 1 is taken"}},
+        {"cyrillic_digit_told_whole", "[main]\nupdates_present=1\xD0\xB0\n",
+         {"not an integer: \"\xD0\xB0\" after the digits; the default 0 is taken"}},
         {"overflow", "[main]\nupdates_present=2147483648\n",
          {"not an integer: beyond the 32-bit range; the default 0 is taken"}},
         {"absent_keys", "[main]\n",

@@ -11,27 +11,43 @@
 namespace qs {
 namespace {
 
-// The number in a key written exactly `line_<i>` (any case of "line_"), i in decimal
-// without leading zeros; empty for every other key.
-std::optional<std::int32_t> line_number(std::string_view key) {
+struct LineKey {
+    ComponentVerdict verdict;  // listed for a key that names a line
+    std::int64_t number;
+};
+
+// A key written exactly `line_<i>` (any case of "line_"), i in decimal without leading zeros.
+LineKey line_key(std::string_view key) {
     constexpr std::string_view prefix = "line_";
-    if (key.size() <= prefix.size() || key.size() > prefix.size() + 10) return std::nullopt;
+    constexpr LineKey other{ComponentVerdict::not_a_line_key, 0};
+    if (key.size() <= prefix.size()) return other;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
         const char c = (key[i] >= 'A' && key[i] <= 'Z') ? static_cast<char>(key[i] - 'A' + 'a') : key[i];
-        if (c != prefix[i]) return std::nullopt;
+        if (c != prefix[i]) return other;
     }
     const std::string_view digits = key.substr(prefix.size());
-    if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
     std::int64_t n = 0;
     for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
+        if (c < '0' || c > '9') return other;
+        if (n <= INT32_MAX) n = n * 10 + (c - '0');  // past int32 it is beyond any count
     }
-    if (n > INT32_MAX) return std::nullopt;
-    return static_cast<std::int32_t>(n);
+    if (digits.size() > 1 && digits[0] == '0') return {ComponentVerdict::leading_zeros, 0};
+    return {ComponentVerdict::listed, n};
 }
 
 }  // namespace
+
+ComponentEntry component_entry(const IniFile& ini, const IniFile::Section& section, std::size_t index,
+                               std::int32_t count) {
+    const IniFile::Entry& entry = section.entries[index];
+    const LineKey key = line_key(entry.name);
+    if (key.verdict != ComponentVerdict::listed) return {key.verdict, 0};
+    if (key.number >= count) return {ComponentVerdict::beyond_count, 0};
+    const auto number = static_cast<std::int32_t>(key.number);
+    if (ini.entry_index(section, entry.name) != index) return {ComponentVerdict::later_duplicate, number};
+    if (unquote(entry.value).empty()) return {ComponentVerdict::empty, number};
+    return {ComponentVerdict::listed, number};
+}
 
 std::vector<std::string> component_lines(const IniFile& ini) {
     const std::int32_t count = ini.read_integer(COMPONENTS_SECTION, "lines_count", 0);
@@ -42,12 +58,8 @@ std::vector<std::string> component_lines(const IniFile& ini) {
     // huge count), walk the entries once and keep those a look-up would have found.
     std::vector<std::pair<std::int32_t, std::string_view>> found;
     for (std::size_t i = 0; i < section->entries.size(); ++i) {
-        const IniFile::Entry& entry = section->entries[i];
-        const auto n = line_number(entry.name);
-        if (!n || *n >= count) continue;
-        if (ini.entry_index(*section, entry.name) != i) continue;  // a later duplicate is never found
-        const std::string_view value = unquote(entry.value);
-        if (!value.empty()) found.emplace_back(*n, value);
+        const ComponentEntry entry = component_entry(ini, *section, i, count);
+        if (entry.verdict == ComponentVerdict::listed) found.emplace_back(entry.number, unquote(section->entries[i].value));
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 

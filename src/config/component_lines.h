@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,5 +11,25 @@ namespace qs {
 // The non-empty `line_<i>` values of section `update_components` for i from 0 to
 // lines_count - 1, in that order. Costs time in proportion to the file, not to lines_count.
 std::vector<std::string> component_lines(const IniFile& ini);
+
+// What the listing makes of one entry of section `update_components`.
+enum class ComponentVerdict {
+    listed,
+    not_a_line_key,   // not line_<digits>: lines_count, or anything else
+    leading_zeros,    // line_05 is not line_5, and no look-up asks for it
+    beyond_count,     // line_<i> with i >= lines_count
+    empty,            // found, but an empty value lists nothing
+    later_duplicate,  // a look-up finds the first entry of that name
+};
+
+struct ComponentEntry {
+    ComponentVerdict verdict;
+    std::int32_t number;  // the i of line_<i>; 0 when it has none
+};
+
+// The verdict on `section.entries[index]` when `count` lines are asked for; component_lines
+// lists exactly the entries found `listed`.
+ComponentEntry component_entry(const IniFile& ini, const IniFile::Section& section, std::size_t index,
+                               std::int32_t count);
 
 }  // namespace qs

@@ -5,8 +5,10 @@
 #include "platform/config_file.h"
 #include "platform/win/gui.h"
 #include "launcher/win/launcher_os_win.h"
+#include "launcher/win/command_line_options_win.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    if (const auto handled = qs::win::run_command_line_option()) return *handled;  // --explain, --help, --version
     qs::win::WindowsLauncherOs os;
     try {
         return qs::run_launcher(os);

@@ -4,8 +4,9 @@
 
 namespace qs {
 
-ConfigOpenError config_open_error(const std::string& file_name, const std::string& reason) {
-    return ConfigOpenError("Unable to open file \"" + file_name + "\": " + reason);
+ConfigOpenError config_open_error(const std::string& file_name, const std::string& reason,
+                                  std::uint32_t code) {
+    return ConfigOpenError("Unable to open file \"" + file_name + "\": " + reason, code);
 }
 
 std::string read_all_chunks(const std::string& file_name, const ChunkReader& read,

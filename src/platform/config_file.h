@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -12,9 +13,17 @@ namespace qs {
 class ConfigOpenError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    ConfigOpenError(const std::string& what, std::uint32_t code) : std::runtime_error(what), code_(code) {}
+
+    // The system's error code (GetLastError on Windows, errno elsewhere); 0 when unknown.
+    std::uint32_t code() const { return code_; }
+
+private:
+    std::uint32_t code_ = 0;
 };
 
-ConfigOpenError config_open_error(const std::string& file_name, const std::string& reason);
+ConfigOpenError config_open_error(const std::string& file_name, const std::string& reason,
+                                  std::uint32_t code = 0);
 
 // One read of at most `size` bytes into `buffer`: the count read (0 at the end of the
 // file), or nothing when the read failed.

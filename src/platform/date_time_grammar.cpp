@@ -236,7 +236,7 @@ std::optional<int> hour_of_day(int hour, Meridiem meridiem) {
     return hour == 12 ? 12 : hour + 12;
 }
 
-std::optional<DateTime> read_by_grammar(std::string_view text, const RegionalSettings& settings, DateTime now) {
+std::optional<DateTimeReading> read_by_grammar(std::string_view text, const RegionalSettings& settings, DateTime now) {
     const ReadingRules rules = reading_rules(settings);
     const std::string_view normal = trim(text);
     if (normal.empty()) return std::nullopt;
@@ -252,7 +252,9 @@ std::optional<DateTime> read_by_grammar(std::string_view text, const RegionalSet
         const auto clock = scan_time(parts.time, rules);
         if (!clock || !apply_time(*clock, t)) return std::nullopt;
     }
-    return encode_date_time(t);  // checks the calendar and the clock ranges
+    const auto value = encode_date_time(t);  // checks the calendar and the clock ranges
+    if (!value) return std::nullopt;
+    return DateTimeReading{*value, DateTimeWay::separators, !parts.date.empty(), !parts.time.empty()};
 }
 
 }  // namespace qs

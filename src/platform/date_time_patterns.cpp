@@ -275,7 +275,7 @@ std::optional<DateTime> date_time_of(const FieldValues& v, Shape shape, const Ci
 
 }  // namespace
 
-std::optional<DateTime> read_by_patterns(std::string_view text, const RegionalSettings& settings, DateTime now) {
+std::optional<DateTimeReading> read_by_patterns(std::string_view text, const RegionalSettings& settings, DateTime now) {
     std::vector<PatternPart> date_parts, time_parts;
     const bool date_readable =
         append_pattern_parts(plain_text(settings.short_date_pattern), PatternKind::date, date_parts);
@@ -290,7 +290,10 @@ std::optional<DateTime> read_by_patterns(std::string_view text, const RegionalSe
         if (shape.date && shape.time) parts.push_back({PartKind::blank, 0, {}});
         if (shape.time) parts.insert(parts.end(), time_parts.begin(), time_parts.end());
         const auto values = PatternMatcher(plain, settings, today.year).match(parts);
-        if (values) return date_time_of(*values, shape, today);
+        if (!values) continue;
+        const auto value = date_time_of(*values, shape, today);
+        if (!value) return std::nullopt;
+        return DateTimeReading{*value, DateTimeWay::patterns, shape.date, shape.time};
     }
     return std::nullopt;
 }

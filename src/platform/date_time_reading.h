@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/date_time.h"
+#include "platform/date_time_text.h"
 #include "platform/regional_settings.h"
 
 namespace qs {
@@ -18,10 +19,10 @@ std::optional<int> hour_of_day(int hour, Meridiem meridiem);
 
 // By the grammar of the locale's separators and designators: numbers in the short date
 // pattern's order, date and time split at the first blank.
-std::optional<DateTime> read_by_grammar(std::string_view text, const RegionalSettings& settings, DateTime now);
+std::optional<DateTimeReading> read_by_grammar(std::string_view text, const RegionalSettings& settings, DateTime now);
 
 // As the locale's short date pattern, a blank and its long time pattern write it; or the
 // date alone, or the time alone.
-std::optional<DateTime> read_by_patterns(std::string_view text, const RegionalSettings& settings, DateTime now);
+std::optional<DateTimeReading> read_by_patterns(std::string_view text, const RegionalSettings& settings, DateTime now);
 
 }  // namespace qs

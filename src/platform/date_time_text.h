@@ -15,4 +15,17 @@ namespace qs {
 std::optional<DateTime> text_to_date_time(std::string_view text, const RegionalSettings& settings,
                                           DateTime now);
 
+// Which of the two ways read the text, and which parts it held.
+enum class DateTimeWay { separators, patterns };
+
+struct DateTimeReading {
+    DateTime value = 0;
+    DateTimeWay way = DateTimeWay::separators;
+    bool has_date = false, has_time = false;
+};
+
+// The same reading as text_to_date_time, which is built on it, telling how it matched.
+std::optional<DateTimeReading> read_date_time_text(std::string_view text, const RegionalSettings& settings,
+                                                   DateTime now);
+
 }  // namespace qs

@@ -66,13 +66,29 @@ std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
 }
 
 std::string decode(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
-    if (bytes.starts_with("\xFF\xFE")) return utf16_to_utf8(bytes.substr(2), false);
-    if (bytes.starts_with("\xFE\xFF")) return utf16_to_utf8(bytes.substr(2), true);
+    switch (encoding_of(bytes)) {
+        case TextEncoding::utf8_bom: return std::string(bytes.substr(3));
+        case TextEncoding::utf16_le: return utf16_to_utf8(bytes.substr(2), false);
+        case TextEncoding::utf16_be: return utf16_to_utf8(bytes.substr(2), true);
+        case TextEncoding::utf8: break;
+    }
     return std::string(bytes);
 }
 
+void note(std::vector<IniFinding>* findings, IniFinding::Kind kind, std::size_t line,
+          const std::vector<IniFile::Section>& sections, std::string_view text) {
+    if (findings == nullptr) return;
+    findings->push_back({kind, line, sections.empty() ? std::string() : sections.back().name, std::string(text)});
+}
+
 }  // namespace
+
+TextEncoding encoding_of(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) return TextEncoding::utf8_bom;
+    if (bytes.starts_with("\xFF\xFE")) return TextEncoding::utf16_le;
+    if (bytes.starts_with("\xFE\xFF")) return TextEncoding::utf16_be;
+    return TextEncoding::utf8;
+}
 
 std::string_view unquote(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -82,11 +98,14 @@ std::string_view unquote(std::string_view value) {
     return value;
 }
 
-IniFile IniFile::parse(std::string_view bytes) {
+IniFile IniFile::parse(std::string_view bytes, std::vector<IniFinding>* findings) {
+    using Kind = IniFinding::Kind;
     IniFile ini;
     const std::string text = decode(bytes);
     std::string_view rest = text;
+    std::size_t line_number = 0;
     while (!rest.empty()) {
+        ++line_number;
         // Lines end at CR LF, LF or a lone CR.
         const std::size_t end = rest.find_first_of("\r\n");
         std::string_view line = trim(rest.substr(0, end));
@@ -100,17 +119,29 @@ IniFile IniFile::parse(std::string_view bytes) {
         if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
             ini.sections_.push_back({std::string(line.substr(1, line.size() - 2)), {}});
             ini.entry_index_.emplace_back();
-            ini.section_index_.try_emplace(fold(ini.sections_.back().name), ini.sections_.size() - 1);
+            if (!ini.section_index_.try_emplace(fold(ini.sections_.back().name), ini.sections_.size() - 1).second)
+                note(findings, Kind::duplicate_section, line_number, ini.sections_, line);
             continue;
         }
-        if (ini.sections_.empty()) continue;  // before the first section
+        if (ini.sections_.empty()) {  // before the first section
+            note(findings, Kind::before_first_section, line_number, ini.sections_, line);
+            continue;
+        }
+        if (line.front() == '#') note(findings, Kind::hash_line, line_number, ini.sections_, line);
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
+        if (eq == std::string_view::npos) {
+            if (line.front() != '#') note(findings, Kind::no_equals, line_number, ini.sections_, line);
+            continue;
+        }
         const std::string_view name = trim(line.substr(0, eq));
-        if (name.empty()) continue;
+        if (name.empty()) {
+            note(findings, Kind::empty_name, line_number, ini.sections_, line);
+            continue;
+        }
         Section& section = ini.sections_.back();
         section.entries.push_back({std::string(name), std::string(trim(line.substr(eq + 1)))});
-        ini.entry_index_.back().try_emplace(fold(name), section.entries.size() - 1);
+        if (!ini.entry_index_.back().try_emplace(fold(name), section.entries.size() - 1).second)
+            note(findings, Kind::duplicate_key, line_number, ini.sections_, line);
     }
     return ini;
 }

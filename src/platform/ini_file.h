@@ -11,6 +11,27 @@
 
 namespace qs {
 
+enum class TextEncoding { utf8, utf8_bom, utf16_le, utf16_be };
+
+// How parse decodes `bytes`: by its byte-order mark, UTF-8 without one.
+TextEncoding encoding_of(std::string_view bytes);
+
+// A line the reader forgives without a word; told only to a caller that asks for them.
+struct IniFinding {
+    enum class Kind {
+        before_first_section,  // any line before the first section header: ignored
+        duplicate_section,     // a later section of a name already seen: hidden by the first
+        duplicate_key,         // a later entry of a name already in its section: never found
+        no_equals,             // a line in a section without "=": ignored
+        hash_line,             // starts with "#", which starts no comment here
+        empty_name,            // "=value": an entry that can never be found
+    };
+    Kind kind;
+    std::size_t line;     // 1-based, counted in the decoded text
+    std::string section;  // the section it belongs to, as written; empty before the first
+    std::string text;     // the line, trimmed
+};
+
 class IniFile {
 public:
     struct Entry {
@@ -23,7 +44,8 @@ public:
     };
 
     // Decodes a UTF-8 or UTF-16 byte-order mark; bytes without one are taken as UTF-8.
-    static IniFile parse(std::string_view bytes);
+    // With `findings`, also lists every line it forgives, in file order, from the same pass.
+    static IniFile parse(std::string_view bytes, std::vector<IniFinding>* findings = nullptr);
 
     // The value of the first matching entry, one pair of enclosing quotes removed;
     // empty when the section or the entry is not there. A found empty value is "".

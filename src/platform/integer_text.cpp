@@ -12,8 +12,17 @@ int digit_value(char c) {
 
 }  // namespace
 
-std::optional<std::int32_t> text_to_int(std::string_view text) {
-    if (text.size() >= 256) return std::nullopt;
+std::optional<std::int32_t> text_to_int(std::string_view text) { return read_integer_text(text).value; }
+
+IntegerReading read_integer_text(std::string_view text) {
+    IntegerReading r;
+    const auto fail = [&r](IntegerFailure why, std::size_t at = 0) {
+        r.failure = why;
+        r.position = at;
+        return r;
+    };
+    if (text.empty()) return fail(IntegerFailure::empty);
+    if (text.size() >= 256) return fail(IntegerFailure::too_long);
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     bool negative = false;
@@ -34,20 +43,26 @@ std::optional<std::int32_t> text_to_int(std::string_view text) {
         radix = 2;
         ++i;
     }
-    if (i == text.size()) return std::nullopt;
+    r.radix = radix;
+    if (i == text.size()) return fail(IntegerFailure::no_digits);
 
     // Decimal must fit int32 with its sign; a prefixed value may use all 32 bits.
     const std::uint64_t limit = radix != 10 ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
     std::uint64_t magnitude = 0;
+    const std::size_t first_digit = i;
     for (; i < text.size(); ++i) {
         const int d = digit_value(text[i]);
-        if (d >= radix) return std::nullopt;
+        if (d >= radix) {
+            r.after_digits = i > first_digit;
+            return fail(IntegerFailure::bad_character, i);
+        }
         magnitude = magnitude * static_cast<unsigned>(radix) + static_cast<unsigned>(d);
-        if (magnitude > limit) return std::nullopt;
+        if (magnitude > limit) return fail(IntegerFailure::out_of_range);
     }
     auto bits = static_cast<std::uint32_t>(magnitude);
     if (negative) bits = 0u - bits;
-    return static_cast<std::int32_t>(bits);
+    r.value = static_cast<std::int32_t>(bits);
+    return r;
 }
 
 }  // namespace qs

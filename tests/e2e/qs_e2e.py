@@ -141,14 +141,14 @@ class LauncherTestCase(unittest.TestCase):
 
     locale = LOCALES["en"]
 
-    def start(self, folder, game_mode=None, locale=None):
+    def start(self, folder, game_mode=None, locale=None, args=(), stdout=subprocess.DEVNULL):
         self.folder = folder
         self.env = wine_env(locale or self.locale)
         self.env["QS_STANDIN_LOG"] = windows_path(folder.log)
         if game_mode:
             self.env["QS_GAME_MODE"] = game_mode
-        self.launcher = subprocess.Popen([WINE, "quillstone_updater.exe"], cwd=folder.path, env=self.env,
-                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        self.launcher = subprocess.Popen([WINE, "quillstone_updater.exe", *args], cwd=folder.path, env=self.env,
+                                         stdin=subprocess.DEVNULL, stdout=stdout,
                                          stderr=subprocess.DEVNULL)
         self.addCleanup(self._stop, self.launcher, folder, self.env)
         return self.launcher

@@ -308,5 +308,36 @@ const WindowCase kWindows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(TextToDateTime, TwoDigitYears, testing::ValuesIn(kWindows), case_name<WindowCase>);
 
+// How a text was read, as --explain tells it; the value must be text_to_date_time's.
+struct WayCase {
+    const char* text;
+    const RegionalSettings* settings;
+    DateTimeWay way;
+    bool has_date, has_time;
+};
+
+TEST(ReadDateTimeText, TellsWhichFormMatched) {
+    const WayCase cases[] = {
+        {"12/15/2026 7:45:30 PM", &kEnUs, DateTimeWay::separators, true, true},
+        {"12/15/2026", &kEnUs, DateTimeWay::separators, true, false},
+        {"7:45", &kEnUs, DateTimeWay::separators, false, true},
+        {"15.12.2026 19:45:30", &kRuRu, DateTimeWay::separators, true, true},
+        {"15.12.2026 \xD0\xB3. 19:45:30 \xD1\x87.", &kBgBg, DateTimeWay::patterns, true, true},
+        {"15.12.2026 \xD0\xB3.", &kBgBg, DateTimeWay::patterns, true, false},
+        {"19:45:30 \xD1\x87.", &kBgBg, DateTimeWay::patterns, false, true},
+    };
+    for (const WayCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto reading = read_date_time_text(c.text, *c.settings, kNow);
+        ASSERT_TRUE(reading.has_value());
+        EXPECT_EQ(reading->value, text_to_date_time(c.text, *c.settings, kNow));
+        EXPECT_EQ(reading->way, c.way);
+        EXPECT_EQ(reading->has_date, c.has_date);
+        EXPECT_EQ(reading->has_time, c.has_time);
+    }
+    EXPECT_FALSE(read_date_time_text("2026-12-15 19:45:30", kEnUs, kNow));
+    EXPECT_FALSE(read_date_time_text("", kEnUs, kNow));
+}
+
 }  // namespace
 }  // namespace qs

@@ -73,5 +73,66 @@ TEST(IniFile, FoundEmptyValueBeatsTheDefault) {
     EXPECT_EQ(IniFile::parse("[main]\nn=\"$10\"\n").read_integer("main", "n", 7), 16);
 }
 
+// What the reader forgives silently, told only when asked, with the 1-based line in the
+// decoded text and the section it sits in.
+struct FindingCase {
+    const char* name;
+    std::string file;
+    std::vector<IniFinding> expected;
+};
+
+using Kind = IniFinding::Kind;
+
+TEST(IniFindings, TellEveryForgivenLine) {
+    const FindingCase cases[] = {
+        {"clean_file", "; note\n[main]\nkey=1\n\n[other]\nkey=2\n", {}},
+        {"keys_before_the_first_section", "key=1\n[main]\n", {{Kind::before_first_section, 1, "", "key=1"}}},
+        {"duplicate_section", "[main]\n[x]\n[MAIN]\n", {{Kind::duplicate_section, 3, "MAIN", "[MAIN]"}}},
+        {"duplicate_key", "[main]\nkey=1\n Key = 2\n", {{Kind::duplicate_key, 3, "main", "Key = 2"}}},
+        {"no_equals", "[main]\nhello\n", {{Kind::no_equals, 2, "main", "hello"}}},
+        {"hash_without_equals", "[main]\n# note\n", {{Kind::hash_line, 2, "main", "# note"}}},
+        {"hash_with_equals_is_an_entry", "[main]\n#key=1\n", {{Kind::hash_line, 2, "main", "#key=1"}}},
+        {"empty_name", "[main]\n=1\n", {{Kind::empty_name, 2, "main", "=1"}}},
+        {"section_with_a_note_is_no_header", "[main]\n[other] ; x\n", {{Kind::no_equals, 2, "main", "[other] ; x"}}},
+        {"lines_counted_across_crlf_and_cr", "[main]\r\n\r\nx\ry\n",
+         {{Kind::no_equals, 3, "main", "x"}, {Kind::no_equals, 4, "main", "y"}}},
+        {"utf16_lines", std::string("\xFF\xFE[\0m\0]\0\n\0z\0", 12), {{Kind::no_equals, 2, "m", "z"}}},
+    };
+    for (const FindingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<IniFinding> findings;
+        const IniFile with = IniFile::parse(c.file, &findings);
+        ASSERT_EQ(findings.size(), c.expected.size());
+        for (std::size_t i = 0; i < findings.size(); ++i) {
+            EXPECT_EQ(findings[i].kind, c.expected[i].kind) << i;
+            EXPECT_EQ(findings[i].line, c.expected[i].line) << i;
+            EXPECT_EQ(findings[i].section, c.expected[i].section) << i;
+            EXPECT_EQ(findings[i].text, c.expected[i].text) << i;
+        }
+    }
+}
+
+TEST(IniFindings, AskingChangesNothingThatIsRead) {
+    const std::string file = "x=0\n[main]\n#a=1\nkey=1\nKEY=2\nnoise\n[MAIN]\nkey=3\n";
+    std::vector<IniFinding> findings;
+    const IniFile with = IniFile::parse(file, &findings);
+    const IniFile without = IniFile::parse(file);
+    for (const char* key : {"key", "#a", "x", "noise"})
+        EXPECT_EQ(with.find("main", key), without.find("main", key)) << key;
+    EXPECT_EQ(with.find("main", "key"), "1");
+}
+
+TEST(EncodingOf, FollowsTheByteOrderMark) {
+    const std::pair<std::string, TextEncoding> cases[] = {
+        {"[main]", TextEncoding::utf8},
+        {"", TextEncoding::utf8},
+        {"\xEF\xBB\xBF[main]", TextEncoding::utf8_bom},
+        {"\xFF\xFE[\0", TextEncoding::utf16_le},
+        {"\xFE\xFF\0[", TextEncoding::utf16_be},
+        {"\xEF\xBB", TextEncoding::utf8},
+    };
+    for (const auto& [bytes, expected] : cases) EXPECT_EQ(encoding_of(bytes), expected) << bytes;
+}
+
 }  // namespace
 }  // namespace qs

@@ -72,3 +72,50 @@ TEST(TextToInt, TextOf256CharactersOrMoreFails) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+// Why a text was not taken, as --explain tells it; the value must agree with text_to_int.
+struct ReasonCase {
+    std::string text;
+    IntegerFailure failure;
+    int radix;
+    std::size_t position;
+    bool after_digits;
+};
+
+TEST(ReadIntegerText, SaysWhyATextIsNotAnInteger) {
+    const ReasonCase cases[] = {
+        {"12", IntegerFailure::none, 10, 0, false},
+        {"$1F", IntegerFailure::none, 16, 0, false},
+        {"&17", IntegerFailure::none, 8, 0, false},
+        {"%101", IntegerFailure::none, 2, 0, false},
+        {"", IntegerFailure::empty, 10, 0, false},
+        {std::string(256, '1'), IntegerFailure::too_long, 10, 0, false},
+        {"-", IntegerFailure::no_digits, 10, 0, false},
+        {"0x", IntegerFailure::no_digits, 16, 0, false},
+        {"0 ", IntegerFailure::bad_character, 10, 1, true},
+        {"12abc", IntegerFailure::bad_character, 10, 2, true},
+        {"yes", IntegerFailure::bad_character, 10, 0, false},
+        {" 1 2", IntegerFailure::bad_character, 10, 2, true},
+        {"&8", IntegerFailure::bad_character, 8, 1, false},
+        {"2147483648", IntegerFailure::out_of_range, 10, 0, false},
+        {"$100000000", IntegerFailure::out_of_range, 16, 0, false},
+    };
+    for (const ReasonCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const IntegerReading r = read_integer_text(c.text);
+        EXPECT_EQ(r.failure, c.failure);
+        EXPECT_EQ(r.value.has_value(), c.failure == IntegerFailure::none);
+        EXPECT_EQ(r.value, text_to_int(c.text));
+        EXPECT_EQ(r.radix, c.radix);
+        if (c.failure == IntegerFailure::bad_character) {
+            EXPECT_EQ(r.position, c.position);
+            EXPECT_EQ(r.after_digits, c.after_digits);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qs

@@ -116,6 +116,41 @@ TEST(ComponentLines, OnlyTheFirstSectionOfThatNameIsListed) {
     EXPECT_TRUE(component_lines(IniFile::parse("[main]\nlines_count=1\nline_0=a\n")).empty());
 }
 
+// The verdict on each entry, which --explain gives as the reason a line is skipped.
+struct VerdictCase {
+    const char* key;
+    const char* value;
+    ComponentVerdict verdict;
+};
+
+TEST(ComponentEntry, SaysWhyAnEntryIsNotListed) {
+    const VerdictCase cases[] = {
+        {"line_0", "a", ComponentVerdict::listed},
+        {"LINE_1", "b", ComponentVerdict::listed},
+        {"line_05", "c", ComponentVerdict::leading_zeros},
+        {"line_00", "c", ComponentVerdict::leading_zeros},
+        {"line_3", "d", ComponentVerdict::beyond_count},
+        {"line_99999999999", "d", ComponentVerdict::beyond_count},
+        {"line_2", "\"\"", ComponentVerdict::empty},
+        {"line_0", "again", ComponentVerdict::later_duplicate},
+        {"lines_count", "3", ComponentVerdict::not_a_line_key},
+        {"line_", "x", ComponentVerdict::not_a_line_key},
+        {"line_1a", "x", ComponentVerdict::not_a_line_key},
+        {"comment", "x", ComponentVerdict::not_a_line_key},
+    };
+    std::string file = "[update_components]\n";
+    for (const VerdictCase& c : cases) file += std::string(c.key) + "=" + c.value + "\n";
+    const IniFile ini = IniFile::parse(file);
+    const IniFile::Section& section = *ini.section("update_components");
+    std::vector<std::string> listed;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const ComponentEntry entry = component_entry(ini, section, i, 3);
+        EXPECT_EQ(entry.verdict, cases[i].verdict) << cases[i].key << " (entry " << i << ")";
+        if (entry.verdict == ComponentVerdict::listed) listed.push_back(cases[i].value);
+    }
+    EXPECT_EQ(component_lines(ini), listed);  // the listing keeps exactly the entries found listed
+}
+
 class ConfigFileInWorkingDirectory : public ::testing::Test {
 protected:
     void SetUp() override {

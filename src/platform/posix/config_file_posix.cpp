@@ -15,7 +15,7 @@ std::string read_config_bytes(const std::string& file_name) {
     if (stat(file_name.c_str(), &info) != 0 && errno == ENOENT) return {};
     if (S_ISDIR(info.st_mode)) return {};
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(file_name.c_str(), "rb"), &std::fclose);
-    if (!file) throw config_open_error(file_name, std::strerror(errno));
+    if (!file) throw config_open_error(file_name, std::strerror(errno), static_cast<std::uint32_t>(errno));
     return read_all_chunks(
         file_name,
         [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {

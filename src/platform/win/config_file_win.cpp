@@ -32,16 +32,22 @@ std::string read_config_bytes(const std::string& file_name) {
     if (file.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
-        throw config_open_error(file_name, win::system_message(error));
+        throw config_open_error(file_name, win::system_message(error), error);
     }
-    return read_all_chunks(
-        file_name,
-        [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
-            DWORD n = 0;
-            if (!ReadFile(file.get(), buffer, static_cast<DWORD>(size), &n, nullptr)) return std::nullopt;
-            return n;
-        },
-        [] { return win::system_message(GetLastError()); });
+    DWORD read_error = 0;
+    try {
+        return read_all_chunks(
+            file_name,
+            [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
+                DWORD n = 0;
+                if (ReadFile(file.get(), buffer, static_cast<DWORD>(size), &n, nullptr)) return n;
+                read_error = GetLastError();
+                return std::nullopt;
+            },
+            [&] { return win::system_message(read_error); });
+    } catch (const ConfigOpenError& e) {
+        throw ConfigOpenError(e.what(), read_error);  // the same text, with the code that caused it
+    }
 }
 
 }  // namespace qs

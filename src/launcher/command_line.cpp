@@ -1,0 +1,100 @@
+#include "launcher/command_line.h"
+
+#include <array>
+
+#include "dialogue/message_catalog.h"
+
+namespace qs {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
+
+// Skips the program's name: up to the closing quote when it starts with one, else up to
+// the first blank. Windows does not read backslashes or quotes inside the name itself.
+std::string_view arguments_of(std::string_view command_line) {
+    std::size_t end = 0;
+    if (!command_line.empty() && command_line.front() == '"') {
+        end = command_line.find('"', 1);
+        end = end == std::string_view::npos ? command_line.size() : end + 1;
+    } else {
+        while (end < command_line.size() && !is_blank(command_line[end])) ++end;
+    }
+    return command_line.substr(end);
+}
+
+// The next argument, quotes that enclose parts of it removed; none of our options holds
+// a blank or a quote, so the finer rules for backslashes do not matter here.
+std::string next_argument(std::string_view& rest) {
+    while (!rest.empty() && is_blank(rest.front())) rest.remove_prefix(1);
+    std::string argument;
+    bool quoted = false;
+    while (!rest.empty() && (quoted || !is_blank(rest.front()))) {
+        if (rest.front() == '"') quoted = !quoted;
+        else argument += rest.front();
+        rest.remove_prefix(1);
+    }
+    return argument;
+}
+
+struct OptionName {
+    std::string_view name;
+    CommandLineOption option;
+};
+
+constexpr std::array<OptionName, 5> kOptions{{
+    {"--explain", CommandLineOption::explain},
+    {"/explain", CommandLineOption::explain},
+    {"--help", CommandLineOption::help},
+    {"/?", CommandLineOption::help},
+    {"--version", CommandLineOption::version},
+}};
+
+}  // namespace
+
+CommandLineOption option_of(std::string_view command_line) {
+    std::string_view rest = arguments_of(command_line);
+    for (;;) {
+        while (!rest.empty() && is_blank(rest.front())) rest.remove_prefix(1);
+        if (rest.empty()) return CommandLineOption::none;
+        const std::string argument = next_argument(rest);
+        for (const OptionName& o : kOptions)
+            if (same_ignoring_case(argument, o.name)) return o.option;
+    }
+}
+
+std::string options_help(std::uint32_t lang_id) {
+    return std::string(select_by_language(
+        "quillstone_updater.exe [параметр]\n"
+        "\n"
+        "  без параметров        обычный запуск: прочитать update_configuration.ini, спросить, если нужно,\n"
+        "                        и запустить игру и/или программу обновления\n"
+        "  --explain, /explain   рассказать, что прочитал бы и что сделал бы обычный запуск и почему;\n"
+        "                        ничего не запускать и ничего не менять\n"
+        "  --help, /?            этот список\n"
+        "  --version             версия из сведений о версии файла\n"
+        "\n"
+        "Прочие аргументы не учитываются: лаунчер запускается как обычно.\n"
+        "Вывод идёт в стандартный вывод (консоль, файл или канал), а если его нет, показывается в окне.\n",
+        "quillstone_updater.exe [option]\n"
+        "\n"
+        "  no option             a normal start: read update_configuration.ini, ask where needed,\n"
+        "                        and start the game and/or the updater\n"
+        "  --explain, /explain   tell what a normal start would read and do, and why;\n"
+        "                        start nothing and change nothing\n"
+        "  --help, /?            this list\n"
+        "  --version             the version from the executable's version record\n"
+        "\n"
+        "Any other argument is ignored, and the launcher starts as usual.\n"
+        "The text goes to the standard output (a console, a file or a pipe); without one, it shows in a window.\n",
+        lang_id));
+}
+
+}  // namespace qs

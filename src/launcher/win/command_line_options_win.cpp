@@ -1,0 +1,177 @@
+#include "launcher/win/command_line_options_win.h"
+
+#include <string>
+
+#include <windows.h>
+
+#include "config/update_configuration.h"
+#include "launcher/command_line.h"
+#include "launcher/explain_report.h"
+#include "platform/config_file.h"
+#include "platform/regional_settings.h"
+#include "platform/win/local_time.h"
+#include "platform/win/text_win.h"
+#include "platform/win/text_window.h"
+
+namespace qs::win {
+namespace {
+
+constexpr char kTitle[] = "QUILLSTONE Mod Launcher";
+
+// The file as a normal start reads it, and what became of the reading.
+ConfigRead read_config() {
+    ConfigRead read;
+    try {
+        read.bytes = read_config_bytes(CONFIG_FILE_NAME);
+    } catch (const ConfigOpenError& e) {
+        read.status = ConfigRead::Status::cannot_open;
+        read.error_code = e.code();
+        read.error_text = e.what();
+        return read;
+    }
+    const DWORD attributes = GetFileAttributesA(CONFIG_FILE_NAME);
+    read.status = attributes == INVALID_FILE_ATTRIBUTES        ? ConfigRead::Status::missing
+                  : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? ConfigRead::Status::folder
+                                                                 : ConfigRead::Status::read;
+    return read;
+}
+
+std::string current_folder() {
+    std::wstring folder(32768, L'\0');  // the longest path Windows knows
+    folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
+    return narrow(folder);
+}
+
+std::string user_locale_name() {
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    return GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) > 0 ? narrow(name) : std::string();
+}
+
+// ---- The version record ----------------------------------------------------------------
+
+// One node of a version resource: length, value length, type, key, then the value and the
+// children, each on a 32-bit boundary from the start of the resource.
+struct VersionNode {
+    const BYTE* start;
+    WORD length, value_length, type;
+    std::wstring_view key;
+    const BYTE* value;
+    const BYTE* children;
+};
+
+const BYTE* align4(const BYTE* base, const BYTE* p) { return base + ((p - base + 3) & ~std::ptrdiff_t{3}); }
+
+bool read_node(const BYTE* base, const BYTE* p, const BYTE* end, VersionNode& node) {
+    if (end - p < 6) return false;
+    const auto* words = reinterpret_cast<const WORD*>(p);
+    node.start = p;
+    node.length = words[0];
+    node.value_length = words[1];
+    node.type = words[2];
+    if (node.length < 6 || node.length > end - p) return false;
+    const auto* key = reinterpret_cast<const wchar_t*>(p + 6);
+    const auto* node_end = reinterpret_cast<const wchar_t*>(p + node.length);
+    std::size_t n = 0;
+    while (key + n < node_end && key[n] != 0) ++n;
+    node.key = {key, n};
+    node.value = align4(base, reinterpret_cast<const BYTE*>(key + n + 1));
+    const std::size_t value_bytes = node.type == 1 ? node.value_length * 2u : node.value_length;
+    node.children = align4(base, node.value + value_bytes);
+    return true;
+}
+
+// The text value of the first string named `key` anywhere under `p`..`end`.
+std::wstring find_version_string(const BYTE* base, const BYTE* p, const BYTE* end, std::wstring_view key) {
+    VersionNode node{};
+    while (p < end && read_node(base, p, end, node)) {
+        const BYTE* node_end = node.start + node.length;
+        if (node.key == key && node.type == 1 && node.value_length > 0) {
+            std::wstring value(reinterpret_cast<const wchar_t*>(node.value), node.value_length);
+            if (!value.empty() && value.back() == L'\0') value.pop_back();
+            return value;
+        }
+        if (node.children < node_end) {
+            std::wstring found = find_version_string(base, node.children, node_end, key);
+            if (!found.empty()) return found;
+        }
+        p = align4(base, node_end);
+    }
+    return {};
+}
+
+// "QUILLSTONE Mod Launcher 0.0.0.0": the product's name and its file version, as the
+// executable's own version record gives them.
+std::string version_text() {
+    const HMODULE self = GetModuleHandleW(nullptr);
+    const HRSRC found = FindResourceW(self, MAKEINTRESOURCEW(VS_VERSION_INFO), MAKEINTRESOURCEW(16));  // RT_VERSION
+    const HGLOBAL loaded = found != nullptr ? LoadResource(self, found) : nullptr;
+    const auto* base = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    if (base == nullptr) return kTitle;
+    const BYTE* end = base + SizeofResource(self, found);
+    const std::wstring name = find_version_string(base, base, end, L"ProductName");
+    const std::wstring version = find_version_string(base, base, end, L"FileVersion");
+    return narrow(name.empty() ? widen(kTitle) : name) + " " + narrow(version) + "\n";
+}
+
+// ---- Where the text goes ----------------------------------------------------------------
+
+bool write_to(HANDLE out, const std::string& text) {
+    std::string crlf;
+    for (const char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    DWORD mode = 0;
+    if (GetConsoleMode(out, &mode)) {  // a console shows Unicode text, whatever its code page
+        const std::wstring wide = widen(crlf);
+        DWORD written = 0;
+        return WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+    }
+    DWORD written = 0;
+    return WriteFile(out, crlf.data(), static_cast<DWORD>(crlf.size()), &written, nullptr) != 0;
+}
+
+// The standard output when the process has one: a file or pipe it was redirected to, or
+// the console it was typed in. A GUI program typed in a console is handed none, so it
+// borrows its parent's console. False when there is nowhere to write.
+bool write_standard_output(const std::string& text) {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN)
+        return write_to(out, text);
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
+    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    // The shell has not waited for a GUI program and has shown its prompt: start below it.
+    const bool written = console != INVALID_HANDLE_VALUE && write_to(console, "\n" + text);
+    if (console != INVALID_HANDLE_VALUE) CloseHandle(console);
+    FreeConsole();
+    return written;
+}
+
+void show(const std::string& option, const std::string& text) {
+    if (!write_standard_output(text)) show_text_window(std::string(kTitle) + " " + option, text);
+}
+
+}  // namespace
+
+std::optional<int> run_command_line_option() {
+    const CommandLineOption option = option_of(narrow(GetCommandLineW()));
+    const std::uint32_t lang_id = GetSystemDefaultLangID();
+    switch (option) {
+        case CommandLineOption::none: return std::nullopt;
+        case CommandLineOption::help: show("--help", options_help(lang_id)); return 0;
+        case CommandLineOption::version: show("--version", version_text()); return 0;
+        case CommandLineOption::explain: break;
+    }
+    ExplainInput in;
+    in.folder = current_folder();
+    in.file = read_config();
+    in.settings = read_user_regional_settings();
+    in.locale_name = user_locale_name();
+    in.now = local_now();
+    in.lang_id = lang_id;
+    show("--explain", explain_report(in));
+    return static_cast<int>(explain_exit_code(in.file));
+}
+
+}  // namespace qs::win

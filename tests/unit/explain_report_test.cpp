@@ -1,0 +1,226 @@
+#include "launcher/explain_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qs {
+namespace {
+
+// Fields: short date, long time, date separator, time separator, decimal, AM, PM.
+const RegionalSettings kEnUs{"M/d/yyyy", "h:mm:ss tt", "/", ":", ".", "AM", "PM"};
+const RegionalSettings kRuRu{"dd.MM.yyyy", "H:mm:ss", ".", ":", ",", "", ""};
+constexpr std::uint32_t kEnglish = 0x0409;
+constexpr std::uint32_t kRussian = 0x0419;
+
+DateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return encode_date_time({year, month, day, hour, minute, second, 0}).value_or(0.0);
+}
+
+const DateTime kNow = at(2026, 12, 15, 20);
+
+ExplainInput input_for(std::string bytes, std::uint32_t lang = kEnglish, const RegionalSettings& s = kEnUs) {
+    ExplainInput in;
+    in.folder = "C:\\Games\\Quillstone";
+    in.file.status = ConfigRead::Status::read;
+    in.file.bytes = std::move(bytes);
+    in.settings = s;
+    in.locale_name = lang == kRussian ? "ru-RU" : "en-US";
+    in.now = kNow;
+    in.lang_id = lang;
+    return in;
+}
+
+std::vector<std::string> lines_of(const std::string& report) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = report.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(report.substr(start, end - start));
+    return lines;
+}
+
+bool has_line(const std::string& report, const std::string& expected) {
+    for (std::string line : lines_of(report)) {
+        line.erase(0, line.find_first_not_of(' '));
+        if (line == expected) return true;
+    }
+    return false;
+}
+
+struct ReportCase {
+    const char* name;
+    std::string file;
+    std::vector<std::string> expected_lines;
+};
+
+// One row per kind of finding: the lines that tell it, as they stand in the report.
+class ExplainReportLines : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(ExplainReportLines, HoldTheFinding) {
+    const ReportCase& c = GetParam();
+    const std::string report = explain_report(input_for(c.file));
+    for (const std::string& expected : c.expected_lines)
+        EXPECT_TRUE(has_line(report, expected)) << "missing line: " << expected << "\nin:\n" << report;
+}
+
+constexpr const char* kGame = "starts bin\\xrEngine.exe with the command line \"xrEngine.exe -no_staging\"";
+constexpr const char* kSilent = "starts CheckUpdates.exe with the command line \"CheckUpdates.exe silent\"";
+constexpr const char* kFast = "starts CheckUpdates.exe with the command line \"CheckUpdates.exe fast\"";
+const std::string kRecent = "last_update_check=12/15/2026 7:45:30 PM\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Findings, ExplainReportLines,
+    ::testing::ValuesIn(std::vector<ReportCase>{
+        // the file
+        {"utf8", "[main]\n", {"Folder: C:\\Games\\Quillstone", "update_configuration.ini: 7 bytes, UTF-8"}},
+        {"utf8_bom", "\xEF\xBB\xBF[main]\n", {"update_configuration.ini: 10 bytes, UTF-8 with BOM"}},
+        {"utf16_le", std::string("\xFF\xFE[\0]\0", 6), {"update_configuration.ini: 6 bytes, UTF-16 LE"}},
+        {"utf16_be", std::string("\xFE\xFF\0[\0]", 6), {"update_configuration.ini: 6 bytes, UTF-16 BE"}},
+        // integers
+        {"decimal", "[main]\ninstallation_valid=1\n", {"installation_valid = 1", "decimal 1", "-> installation valid: yes"}},
+        {"hexadecimal", "[main]\nupdates_present=$1F\n", {"hexadecimal $1F is 31", "-> update waiting: yes"}},
+        {"octal_and_binary", "[main]\ninstallation_valid=&0\nupdates_present=%0\n",
+         {"octal &0 is 0", "binary %0 is 0", "-> installation valid: no"}},
+        {"quoted_trailing_blank", "[main]\ninstallation_valid=\"0 \"\n",
+         {"installation_valid = \"0 \"", "read as \"0 \" (the enclosing quotes removed)",
+          "not an integer: a blank after the digits; the default 1 is taken", "-> installation valid: yes"}},
+        {"a_word", "[main]\nupdates_present=yes\n",
+         {"not an integer: \"y\" where a digit should be; the default 0 is taken", "-> update waiting: no"}},
+        {"empty_value", "[main]\ninstallation_valid=\n", {"not an integer: empty; the default 1 is taken"}},
+        {"cyrillic_digit_told_whole", "[main]\nupdates_present=1\xD0\xB0\n",
+         {"not an integer: \"\xD0\xB0\" after the digits; the default 0 is taken"}},
+        {"overflow", "[main]\nupdates_present=2147483648\n",
+         {"not an integer: beyond the 32-bit range; the default 0 is taken"}},
+        {"absent_keys", "[main]\n",
+         {"installation_valid: absent; the default \"1\" is taken", "updates_present: absent; the default \"0\" is taken"}},
+        {"unknown_key", "[main]\ninstalation_valid=0\n", {"instalation_valid: not a key the launcher reads"}},
+        // the last check
+        {"separators_date_and_time", "[main]\n" + kRecent,
+         {"date-time 2026-12-15 19:45:30, matched by the locale's separators (date and time)"}},
+        {"date_alone", "[main]\nlast_update_check=12/14/2026\n",
+         {"date-time 2026-12-14 00:00:00, matched by the locale's separators (date alone, at midnight)"}},
+        {"bare_time", "[main]\nlast_update_check=19:45\n",
+         {"date-time 1899-12-30 19:45:00, matched by the locale's separators (time alone, on 1899-12-30)"}},
+        {"long_time_pattern", "[main]\nlast_update_check=7:45:30 PM\n",
+         {"date-time 1899-12-30 19:45:30, matched by the short date and long time patterns (time alone, on "
+          "1899-12-30)"}},
+        {"iso_on_an_english_system", "[main]\nlast_update_check=2026-12-15 19:45:30\n",
+         {"not understood: it fits neither the separators (date \"/\", time \":\") nor the patterns \"M/d/yyyy\" and "
+          "\"h:mm:ss tt\"; taken as two days before now: 2026-12-13 20:00:00"}},
+        {"no_last_check", "[main]\n",
+         {"not understood: the text is empty; taken as two days before now: 2026-12-13 20:00:00"}},
+        // the 24-hour rule
+        {"checked_recently", "[main]\n" + kRecent,
+         {"The last check was 14 min 30 s ago (870 s).", "Not more than 86400 s: no background check is due."}},
+        {"exactly_a_day", "[main]\nlast_update_check=12/14/2026 8:00:00 PM\n",
+         {"The last check was 1 d ago (86400 s).", "Not more than 86400 s: no background check is due."}},
+        {"a_second_more", "[main]\nlast_update_check=12/14/2026 7:59:59 PM\n",
+         {"The last check was 1 d 1 s ago (86401 s).", "More than 86400 s: a background check is due."}},
+        {"in_the_future", "[main]\nlast_update_check=12/17/2026 8:00:00 AM\n",
+         {"The last check is 1 d 12 h in the future (129600 s), which counts as well.",
+          "More than 86400 s: a background check is due."}},
+        // the components
+        {"components", "[update_components]\nlines_count=3\nline_2=Maps\nline_0=Core\nline_05=x\nline_3=y\nline_1=\n",
+         {"lines_count = 3", "The prompt would list:", "- Core", "- Maps", "line_05: leading zeros; it is not line_5",
+          "line_3: beyond lines_count 3", "line_1: empty"}},
+        {"component_duplicate", "[update_components]\nlines_count=1\nline_0=a\nLINE_0=b\n",
+         {"- a", "LINE_0: a later duplicate; the first one counts"}},
+        {"unreadable_count", "[update_components]\nlines_count=two\nline_0=a\n",
+         {"not an integer: \"t\" where a digit should be; the default 0 is taken",
+          "The prompt would list no component lines.", "line_0: beyond lines_count 0"}},
+        {"no_components_section", "[main]\n", {"The section is absent: no component lines."}},
+        // what the reader forgives
+        {"clean", "[main]\n" + kRecent, {"None."}},
+        {"before_first_section", "updates_present=1\n[main]\n",
+         {"line 1: updates_present=1: before the first section, ignored", "-> update waiting: no"}},
+        {"duplicate_section", "[main]\n[MAIN]\nupdates_present=1\n",
+         {"line 2: [MAIN]: a duplicate section; the first one counts", "-> update waiting: no"}},
+        {"duplicate_key", "[main]\nupdates_present=0\nupdates_present=1\n",
+         {"line 3: updates_present=1: a duplicate key in [main]; the first one counts", "-> update waiting: no"}},
+        {"no_equals", "[main]\nupdates_present 1\n", {"line 2: updates_present 1: no \"=\", ignored"}},
+        {"hash", "[main]\n# updates_present=1\n",
+         {"line 2: # updates_present=1: \"#\" does not start a comment here, only \";\" does",
+          "# updates_present: not a key the launcher reads"}},
+        {"empty_name", "[main]\n=1\n", {"line 2: =1: no name before \"=\", never read"}},
+        // the decision
+        {"nothing_asked_stale", "[main]\n", {"It asks nothing and:", kGame, kSilent}},
+        {"error_box", "[main]\ninstallation_valid=0\nupdates_present=1\n",
+         {"It shows the error box \"Mod files in inconsistent state, update is required. Do you want to update now?\". "
+          "Then:",
+          "Yes:", kFast, "No, Esc or closing the box:", "starts nothing",
+          "The rule applies only when nothing is asked, and this start asks."}},
+        {"update_prompt", "[main]\nupdates_present=1\n",
+         {"It shows the update prompt \"New update found. Do you want to update the mod now?\". Then:", "Yes:", kFast,
+          "No, or closing the prompt with Alt+F4:", kGame, "Change log (opened in the browser):", "starts nothing"}},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExplainReport, NothingAskedAndRecentStartsOnlyTheGame) {
+    const std::string report = explain_report(input_for("[main]\n" + kRecent));
+    EXPECT_TRUE(has_line(report, kGame));
+    EXPECT_FALSE(has_line(report, kSilent));
+}
+
+struct FileCase {
+    const char* name;
+    ConfigRead file;
+    std::vector<std::string> expected_lines;
+    std::uint32_t exit_code;
+};
+
+TEST(ExplainReport, TellsWhatBecameOfTheFile) {
+    const FileCase cases[] = {
+        {"missing", {ConfigRead::Status::missing, "", 0, ""},
+         {"update_configuration.ini: not found, so every value takes its default.", kGame, kSilent}, 0},
+        {"folder", {ConfigRead::Status::folder, "", 0, ""},
+         {"update_configuration.ini: a folder, not a file, so every value takes its default.", kGame, kSilent}, 0},
+        {"locked",
+         {ConfigRead::Status::cannot_open, "", 32,
+          "Unable to open file \"update_configuration.ini\": The process cannot access the file."},
+         {"update_configuration.ini: cannot be opened. Windows error 32: The process cannot access the file.",
+          "It shows the error \"Unable to open file \"update_configuration.ini\": The process cannot access the "
+          "file.\" and starts nothing."},
+         32},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExplainInput in = input_for("");
+        in.file = c.file;
+        const std::string report = explain_report(in);
+        for (const std::string& expected : c.expected_lines)
+            EXPECT_TRUE(has_line(report, expected)) << "missing line: " << expected << "\nin:\n" << report;
+        EXPECT_EQ(explain_exit_code(c.file), c.exit_code);
+    }
+    ExplainInput locked = input_for("[main]\n");
+    locked.file.status = ConfigRead::Status::cannot_open;
+    EXPECT_FALSE(has_line(explain_report(locked), "[main]")) << "nothing is read from a file that cannot be opened";
+}
+
+TEST(ExplainReport, SpeaksRussianOnARussianSystem) {
+    const std::string report = explain_report(
+        input_for("[main]\nupdates_present=\"1 \"\nlast_update_check=14.12.2026 19:00:00\n", kRussian, kRuRu));
+    const std::string expected[] = {
+        "Региональные параметры",
+        "Локаль: ru-RU",
+        "Краткая дата: dd.MM.yyyy   Полное время: H:mm:ss",
+        "не целое число: пробел после цифр; берётся значение по умолчанию 0",
+        "дата и время 2026-12-14 19:00:00, распознано по разделителям локали (дата и время)",
+        "Последняя проверка была 1 д 1 ч назад (90000 с).",
+        "Больше 86400 с: нужна фоновая проверка.",
+        "запускает bin\\xrEngine.exe с командной строкой \"xrEngine.exe -no_staging\"",
+        "запускает CheckUpdates.exe с командной строкой \"CheckUpdates.exe silent\"",
+    };
+    for (const std::string& line : expected) EXPECT_TRUE(has_line(report, line)) << line << "\nin:\n" << report;
+    // Russian with another sublanguage is English, as everywhere else.
+    EXPECT_TRUE(has_line(explain_report(input_for("[main]\n", 0x0819)), "Regional settings"));
+}
+
+TEST(ExplainReport, SaysNothingWasStartedFirst) {
+    const std::vector<std::string> lines = lines_of(explain_report(input_for("[main]\n")));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("Nothing was started"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qs

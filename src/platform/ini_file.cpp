@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include <utility>
+
 #include "platform/integer_text.h"
 
 namespace qs {
@@ -13,12 +15,40 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::string fold(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_folded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (fold(a[i]) != fold(b[i])) return false;
     }
-    return out;
+    return true;
+}
+
+// FNV-1a of the folded bytes, started from `seed` so that one table can hold the entries
+// of every section.
+std::uint64_t hash_folded(std::string_view s, std::uint64_t seed) {
+    std::uint64_t h = 14695981039346656037ull ^ seed;
+    for (const char c : s) h = (h ^ static_cast<unsigned char>(fold(c))) * 1099511628211ull;
+    return h ^ (h >> 29);
+}
+
+std::uint64_t section_seed(std::size_t section) { return (section + 1) * 0x9E3779B97F4A7C15ull; }
+
+// A power of two at least twice `count`, so that probes stay short.
+std::vector<std::uint32_t> empty_slots(std::size_t count) {
+    std::size_t size = 8;
+    while (size < 2 * count) size *= 2;
+    return std::vector<std::uint32_t>(count == 0 ? 0 : size, 0);
+}
+
+// The slot `hash` leads to that is free or whose index `same` accepts; `slots` is not empty.
+template <typename Same>
+std::size_t probe(const std::vector<std::uint32_t>& slots, std::uint64_t hash, Same same) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = static_cast<std::size_t>(hash) & mask;
+    while (slots[i] != 0 && !same(slots[i] - 1)) i = (i + 1) & mask;
+    return i;
 }
 
 void append_utf8(std::string& out, char32_t cp) {
@@ -65,11 +95,12 @@ std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
     return out;
 }
 
-std::string decode(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
-    if (bytes.starts_with("\xFF\xFE")) return utf16_to_utf8(bytes.substr(2), false);
-    if (bytes.starts_with("\xFE\xFF")) return utf16_to_utf8(bytes.substr(2), true);
-    return std::string(bytes);
+// The text as UTF-8, and where it starts in it (after a UTF-8 byte-order mark).
+std::size_t decode(std::string& bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) return 3;
+    if (bytes.starts_with("\xFF\xFE")) bytes = utf16_to_utf8(std::string_view(bytes).substr(2), false);
+    else if (bytes.starts_with("\xFE\xFF")) bytes = utf16_to_utf8(std::string_view(bytes).substr(2), true);
+    return 0;
 }
 
 }  // namespace
@@ -82,10 +113,12 @@ std::string_view unquote(std::string_view value) {
     return value;
 }
 
-IniFile IniFile::parse(std::string_view bytes) {
+IniFile IniFile::parse(std::string bytes) {
     IniFile ini;
-    const std::string text = decode(bytes);
-    std::string_view rest = text;
+    const std::size_t start = decode(bytes);
+    ini.text_ = std::make_unique<const std::string>(std::move(bytes));
+    std::string_view rest = std::string_view(*ini.text_).substr(start);
+    std::vector<std::size_t> first_entry;  // of each section: spans are made once entries_ stops growing
     while (!rest.empty()) {
         // Lines end at CR LF, LF or a lone CR.
         const std::size_t end = rest.find_first_of("\r\n");
@@ -98,9 +131,8 @@ IniFile IniFile::parse(std::string_view bytes) {
         }
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-            ini.sections_.push_back({std::string(line.substr(1, line.size() - 2)), {}});
-            ini.entry_index_.emplace_back();
-            ini.section_index_.try_emplace(fold(ini.sections_.back().name), ini.sections_.size() - 1);
+            ini.sections_.push_back({line.substr(1, line.size() - 2), {}});
+            first_entry.push_back(ini.entries_.size());
             continue;
         }
         if (ini.sections_.empty()) continue;  // before the first section
@@ -108,23 +140,52 @@ IniFile IniFile::parse(std::string_view bytes) {
         if (eq == std::string_view::npos) continue;
         const std::string_view name = trim(line.substr(0, eq));
         if (name.empty()) continue;
-        Section& section = ini.sections_.back();
-        section.entries.push_back({std::string(name), std::string(trim(line.substr(eq + 1)))});
-        ini.entry_index_.back().try_emplace(fold(name), section.entries.size() - 1);
+        ini.entries_.push_back({name, trim(line.substr(eq + 1))});
     }
+    for (std::size_t i = 0; i < ini.sections_.size(); ++i) {
+        const std::size_t last = i + 1 < first_entry.size() ? first_entry[i + 1] : ini.entries_.size();
+        ini.sections_[i].entries = std::span<const Entry>(ini.entries_).subspan(first_entry[i], last - first_entry[i]);
+    }
+    ini.build_indexes();
     return ini;
 }
 
+// Indexes are built once the file is read: each name's first occurrence claims its slot.
+void IniFile::build_indexes() {
+    section_slots_ = empty_slots(sections_.size());
+    entry_slots_ = empty_slots(entries_.size());
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const std::string_view name = sections_[s].name;
+        const std::size_t slot = probe(section_slots_, hash_folded(name, 0),
+                                       [&](std::size_t other) { return equal_folded(sections_[other].name, name); });
+        if (section_slots_[slot] == 0) section_slots_[slot] = static_cast<std::uint32_t>(s + 1);
+        const std::size_t first = static_cast<std::size_t>(sections_[s].entries.data() - entries_.data());
+        for (std::size_t e = first; e < first + sections_[s].entries.size(); ++e) {
+            const std::string_view key = entries_[e].name;
+            const std::size_t at = probe(entry_slots_, hash_folded(key, section_seed(s)), [&](std::size_t other) {
+                return other >= first && other < e && equal_folded(entries_[other].name, key);
+            });
+            if (entry_slots_[at] == 0) entry_slots_[at] = static_cast<std::uint32_t>(e + 1);
+        }
+    }
+}
+
 const IniFile::Section* IniFile::section(std::string_view name) const {
-    const auto it = section_index_.find(fold(name));
-    return it == section_index_.end() ? nullptr : &sections_[it->second];
+    if (section_slots_.empty()) return nullptr;
+    const std::size_t slot = probe(section_slots_, hash_folded(name, 0),
+                                   [&](std::size_t s) { return equal_folded(sections_[s].name, name); });
+    return section_slots_[slot] == 0 ? nullptr : &sections_[section_slots_[slot] - 1];
 }
 
 std::optional<std::size_t> IniFile::entry_index(const Section& s, std::string_view name) const {
-    const auto& index = entry_index_[static_cast<std::size_t>(&s - sections_.data())];
-    const auto it = index.find(fold(name));
-    if (it == index.end()) return std::nullopt;
-    return it->second;
+    if (entry_slots_.empty()) return std::nullopt;
+    const auto section = static_cast<std::size_t>(&s - sections_.data());
+    const auto first = static_cast<std::size_t>(s.entries.data() - entries_.data());
+    const std::size_t slot = probe(entry_slots_, hash_folded(name, section_seed(section)), [&](std::size_t e) {
+        return e >= first && e < first + s.entries.size() && equal_folded(entries_[e].name, name);
+    });
+    if (entry_slots_[slot] == 0) return std::nullopt;
+    return entry_slots_[slot] - 1 - first;
 }
 
 std::optional<std::string> IniFile::find(std::string_view section_name, std::string_view name) const {

@@ -1,7 +1,7 @@
 // Date-time text under regional settings drawn from the input too: a future Windows may
 // ship locale data no corpus holds, and the pattern matcher must take any of it without
-// crashing or taking long. The settings come first, each field a length-prefixed string,
-// then "now", then the text.
+// crashing or taking long. The settings come first, each field ended by a backslash and one
+// more byte ("\\" is a backslash); "now" comes from the last 11 bytes; the text is the rest.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <time.h>
 
 namespace qs_fuzz {
 
@@ -30,13 +30,19 @@ inline double budget_seconds(std::size_t size) {
     return scale * 1e-3 * std::max(1.0, static_cast<double>(size) / 1024.0);
 }
 
-// Runs `body` and, when it went over budget, twice more: a page fault or a cache gone cold
-// can slow one run, but only an input that is slow every time is a finding.
+// Runs `body` and, when it went over budget, again up to nine times, 10 ms apart: on a busy
+// or virtual machine a run can be slowed for milliseconds at a stretch (seen in a campaign:
+// a 123-byte input "took" 3.5 ms thrice in a row, then 0.12 ms in each of 2,000 runs), but
+// only an input that is slow every time is a finding.
 template <typename Body>
 void within_budget(std::size_t size, Body body) {
     const double limit = budget_seconds(size);
     double fastest = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 10; ++run) {
+        if (run > 0) {
+            const timespec pause{0, 10'000'000};
+            nanosleep(&pause, nullptr);
+        }
         const double start = thread_seconds();
         body();
         const double spent = thread_seconds() - start;

@@ -95,6 +95,15 @@ std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
     return out;
 }
 
+// Where the first line ends: the first CR or LF, or npos. A plain loop: find_first_of
+// with a set of two calls memchr once per byte.
+std::size_t line_break(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') return i;
+    }
+    return std::string_view::npos;
+}
+
 // The text as UTF-8, and where it starts in it (after a UTF-8 byte-order mark).
 std::size_t decode(std::string& bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) return 3;
@@ -121,7 +130,7 @@ IniFile IniFile::parse(std::string bytes) {
     std::vector<std::size_t> first_entry;  // of each section: spans are made once entries_ stops growing
     while (!rest.empty()) {
         // Lines end at CR LF, LF or a lone CR.
-        const std::size_t end = rest.find_first_of("\r\n");
+        const std::size_t end = line_break(rest);
         std::string_view line = trim(rest.substr(0, end));
         if (end == std::string_view::npos) {
             rest = {};

@@ -49,7 +49,7 @@ ComponentEntry component_entry(const IniFile& ini, const IniFile::Section& secti
     return {ComponentVerdict::listed, number};
 }
 
-std::vector<std::string> component_lines(const IniFile& ini) {
+std::vector<std::string_view> component_lines(const IniFile& ini) {
     const std::int32_t count = ini.read_integer(COMPONENTS_SECTION, "lines_count", 0);
     const IniFile::Section* section = ini.section(COMPONENTS_SECTION);
     if (section == nullptr || count <= 0) return {};
@@ -63,9 +63,9 @@ std::vector<std::string> component_lines(const IniFile& ini) {
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     lines.reserve(found.size());
-    for (const auto& [n, value] : found) lines.emplace_back(value);
+    for (const auto& [n, value] : found) lines.push_back(value);
     return lines;
 }
 

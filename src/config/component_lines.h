@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ini_file.h"
@@ -10,7 +10,9 @@ namespace qs {
 
 // The non-empty `line_<i>` values of section `update_components` for i from 0 to
 // lines_count - 1, in that order. Costs time in proportion to the file, not to lines_count.
-std::vector<std::string> component_lines(const IniFile& ini);
+// The lines are views into `ini`'s text, valid while `ini` lives: a list of a million
+// components costs no copy of each.
+std::vector<std::string_view> component_lines(const IniFile& ini);
 
 // What the listing makes of one entry of section `update_components`.
 enum class ComponentVerdict {

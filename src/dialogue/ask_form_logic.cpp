@@ -24,17 +24,17 @@ const ControlRow& control_row(AskControl control) {
     return ASK_FORM_CONTROLS[static_cast<std::size_t>(control)];
 }
 
-std::string components_memo_text(std::string_view header, std::span<const std::string> components) {
+std::string components_memo_text(std::string_view header, std::span<const std::string_view> components) {
     constexpr std::string_view kBreak = "\r\n";
     constexpr std::string_view kBullet = "- ";
     std::size_t size = header.size();
-    for (const std::string& c : components) size += kBreak.size() + kBullet.size() + c.size();
+    for (const std::string_view c : components) size += kBreak.size() + kBullet.size() + c.size();
 
     // Sized once and appended to: a long component list costs time in proportion to its text.
     std::string text;
     text.reserve(size);
     text += header;
-    for (const std::string& c : components) {
+    for (const std::string_view c : components) {
         text += kBreak;
         text += kBullet;
         text += c;
@@ -62,7 +62,7 @@ void AskFormLogic::FormCreate() {
 }
 
 void AskFormLogic::fill_components_list(const IniFile& ini) {
-    const std::vector<std::string> components = component_lines(ini);
+    const std::vector<std::string_view> components = component_lines(ini);
     memo_text_ = components_memo_text(text_("components_to_update"), components);
 }
 

@@ -56,7 +56,7 @@ enum class FormAction {
 };
 
 // The memo's text: the header line, then "- " and each component, lines joined by CR LF.
-std::string components_memo_text(std::string_view header, std::span<const std::string> components);
+std::string components_memo_text(std::string_view header, std::span<const std::string_view> components);
 
 // The state of one prompt: captions, visibility, memo text and the two flags.
 class AskFormLogic {

@@ -219,7 +219,7 @@ const IniFile::Entry* found_entry(const IniFile& ini, std::string_view section, 
 // The entry as written, and the text read from it when that differs.
 void describe_text(Writer& w, const IniFile::Entry& entry) {
     const std::string_view read = unquote(entry.value);
-    w.line(1, entry.name + " = " + entry.value);
+    w.line(1, std::string(entry.name) + " = " + std::string(entry.value));
     if (read.size() != entry.value.size()) w.line(2, w.text(T::read_as_unquoted, {read}));
 }
 
@@ -308,7 +308,7 @@ void explain_main(Writer& w, const IniFile& ini, const ExplainInput& in, const L
     explain_last_check(w, ini, in, state);
     if (const IniFile::Section* s = ini.section(MAIN_SECTION)) {
         for (std::size_t i = 0; i < s->entries.size(); ++i) {
-            const std::string& name = s->entries[i].name;
+            const std::string_view name = s->entries[i].name;
             if (ini.entry_index(*s, name) != i) continue;  // told among the mistakes
             if (is_read_as_one_of(ini, *s, i, {"installation_valid", "updates_present", "last_update_check"})) continue;
             w.line(1, w.text(T::not_read_key, {name}));
@@ -342,7 +342,7 @@ void explain_components(Writer& w, const IniFile& ini) {
     }
     std::vector<std::string> skipped;
     for (std::size_t i = 0; i < s->entries.size(); ++i) {
-        const std::string& name = s->entries[i].name;
+        const std::string_view name = s->entries[i].name;
         switch (component_entry(ini, *s, i, count).verdict) {
             case ComponentVerdict::listed: break;
             case ComponentVerdict::not_a_line_key:
@@ -360,9 +360,9 @@ void explain_components(Writer& w, const IniFile& ini) {
         }
     }
     // The lines themselves come from the prompt's own listing, in its order.
-    const std::vector<std::string> lines = component_lines(ini);
+    const std::vector<std::string_view> lines = component_lines(ini);
     w.line(1, w.text(lines.empty() ? T::list_none : T::list_header));
-    for (const std::string& l : lines) w.line(2, "- " + l);
+    for (const std::string_view l : lines) w.line(2, "- " + std::string(l));
     if (skipped.empty()) return;
     w.line(1, w.text(T::skipped_header));
     for (const std::string& l : skipped) w.line(2, l);

@@ -141,28 +141,34 @@ struct DesignatorWord {
 
 // What may stand for AM and PM: the locale's designators, then the letters AM and PM; for
 // a one-letter 't' also the first character of each, which is what Windows writes for it.
-std::vector<DesignatorWord> designator_words(const RegionalSettings& settings, int letters) {
-    std::vector<DesignatorWord> words{{plain_text(settings.am_designator), Meridiem::am},
-                                      {plain_text(settings.pm_designator), Meridiem::pm},
-                                      {"AM", Meridiem::am},
-                                      {"PM", Meridiem::pm}};
-    if (letters == 1) {
-        for (std::size_t k = 0, n = words.size(); k < n; ++k) {
+// Built once per text, not per 't' of the pattern: a pattern may write many.
+struct DesignatorWords {
+    std::vector<DesignatorWord> whole;
+    std::vector<DesignatorWord> one_letter;
+
+    explicit DesignatorWords(const RegionalSettings& settings)
+        : whole{{plain_text(settings.am_designator), Meridiem::am},
+                {plain_text(settings.pm_designator), Meridiem::pm},
+                {"AM", Meridiem::am},
+                {"PM", Meridiem::pm}},
+          one_letter(whole) {
+        for (const DesignatorWord& word : whole) {
             std::size_t end = 0;
-            if (!words[k].text.empty()) next_code_point(words[k].text, end);
-            words.push_back({words[k].text.substr(0, end), words[k].meridiem});
+            if (!word.text.empty()) next_code_point(word.text, end);
+            one_letter.push_back({word.text.substr(0, end), word.meridiem});
         }
     }
-    return words;
-}
+
+    const std::vector<DesignatorWord>& for_letters(int letters) const { return letters == 1 ? one_letter : whole; }
+};
 
 // Walks `text` (already plain) along the parts. Blanks in the text are skipped before each
 // part, but the digits of two numbers may touch only where the pattern puts the fields side
 // by side. A designator the text lacks reads as none; one that could be either fails.
 class PatternMatcher {
 public:
-    PatternMatcher(std::string_view text, const RegionalSettings& settings, int current_year)
-        : text_(text), settings_(settings), current_year_(current_year) {}
+    PatternMatcher(std::string_view text, const DesignatorWords& designators, int current_year)
+        : text_(text), designators_(designators), current_year_(current_year) {}
 
     std::optional<FieldValues> match(const std::vector<PatternPart>& parts) {
         FieldValues values;
@@ -199,7 +205,7 @@ private:
         std::size_t longest = 0;
         Meridiem found = Meridiem::none;
         bool ambiguous = false;
-        for (const DesignatorWord& word : designator_words(settings_, letters)) {
+        for (const DesignatorWord& word : designators_.for_letters(letters)) {
             const std::size_t length = match_loosely(text_.substr(at_), word.text);
             if (length == 0 || length < longest) continue;
             ambiguous = length == longest && (ambiguous || found != word.meridiem);
@@ -236,7 +242,7 @@ private:
     }
 
     std::string_view text_;
-    const RegionalSettings& settings_;
+    const DesignatorWords& designators_;
     int current_year_;
     std::size_t at_ = 0;
 };
@@ -283,13 +289,14 @@ std::optional<DateTimeReading> read_by_patterns(std::string_view text, const Reg
         append_pattern_parts(plain_text(settings.long_time_pattern), PatternKind::time, time_parts);
     const std::string plain = plain_text(text);
     const CivilDateTime today = decode_date_time(now);
+    const DesignatorWords designators(settings);
     for (const Shape shape : {Shape{true, true}, Shape{true, false}, Shape{false, true}}) {
         if ((shape.date && !date_readable) || (shape.time && !time_readable)) continue;
         std::vector<PatternPart> parts;
         if (shape.date) parts = date_parts;
         if (shape.date && shape.time) parts.push_back({PartKind::blank, 0, {}});
         if (shape.time) parts.insert(parts.end(), time_parts.begin(), time_parts.end());
-        const auto values = PatternMatcher(plain, settings, today.year).match(parts);
+        const auto values = PatternMatcher(plain, designators, today.year).match(parts);
         if (!values) continue;
         const auto value = date_time_of(*values, shape, today);
         if (!value) return std::nullopt;

@@ -1,5 +1,8 @@
 #include "platform/ini_file.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/integer_text.h"
 
 namespace qs {
@@ -13,12 +16,40 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::string fold(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_folded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (fold(a[i]) != fold(b[i])) return false;
     }
-    return out;
+    return true;
+}
+
+// FNV-1a of the folded bytes, started from `seed` so that one table can hold the entries
+// of every section.
+std::uint64_t hash_folded(std::string_view s, std::uint64_t seed) {
+    std::uint64_t h = 14695981039346656037ull ^ seed;
+    for (const char c : s) h = (h ^ static_cast<unsigned char>(fold(c))) * 1099511628211ull;
+    return h ^ (h >> 29);
+}
+
+std::uint64_t section_seed(std::size_t section) { return (section + 1) * 0x9E3779B97F4A7C15ull; }
+
+// A power of two at least twice `count`, so that probes stay short.
+std::vector<std::uint32_t> empty_slots(std::size_t count) {
+    std::size_t size = 8;
+    while (size < 2 * count) size *= 2;
+    return std::vector<std::uint32_t>(count == 0 ? 0 : size, 0);
+}
+
+// The slot `hash` leads to that is free or whose index `same` accepts; `slots` is not empty.
+template <typename Same>
+std::size_t probe(const std::vector<std::uint32_t>& slots, std::uint64_t hash, Same same) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = static_cast<std::size_t>(hash) & mask;
+    while (slots[i] != 0 && !same(slots[i] - 1)) i = (i + 1) & mask;
+    return i;
 }
 
 void append_utf8(std::string& out, char32_t cp) {
@@ -65,20 +96,29 @@ std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
     return out;
 }
 
-std::string decode(std::string_view bytes) {
-    switch (encoding_of(bytes)) {
-        case TextEncoding::utf8_bom: return std::string(bytes.substr(3));
-        case TextEncoding::utf16_le: return utf16_to_utf8(bytes.substr(2), false);
-        case TextEncoding::utf16_be: return utf16_to_utf8(bytes.substr(2), true);
-        case TextEncoding::utf8: break;
+// Where the first line ends: the first CR or LF, or npos. A plain loop: find_first_of
+// with a set of two calls memchr once per byte.
+std::size_t line_break(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') return i;
     }
-    return std::string(bytes);
+    return std::string_view::npos;
 }
 
-void note(std::vector<IniFinding>* findings, IniFinding::Kind kind, std::size_t line,
-          const std::vector<IniFile::Section>& sections, std::string_view text) {
-    if (findings == nullptr) return;
-    findings->push_back({kind, line, sections.empty() ? std::string() : sections.back().name, std::string(text)});
+// The text as UTF-8, and where it starts in it (after a UTF-8 byte-order mark).
+std::size_t decode(std::string& bytes) {
+    switch (encoding_of(bytes)) {
+        case TextEncoding::utf8_bom: return 3;
+        case TextEncoding::utf16_le: bytes = utf16_to_utf8(std::string_view(bytes).substr(2), false); break;
+        case TextEncoding::utf16_be: bytes = utf16_to_utf8(std::string_view(bytes).substr(2), true); break;
+        case TextEncoding::utf8: break;
+    }
+    return 0;
+}
+
+void note(std::vector<IniFinding>* findings, IniFinding::Kind kind, std::size_t line, std::string_view section,
+          std::string_view text) {
+    if (findings != nullptr) findings->push_back({kind, line, std::string(section), std::string(text)});
 }
 
 }  // namespace
@@ -98,16 +138,20 @@ std::string_view unquote(std::string_view value) {
     return value;
 }
 
-IniFile IniFile::parse(std::string_view bytes, std::vector<IniFinding>* findings) {
+IniFile IniFile::parse(std::string bytes, std::vector<IniFinding>* findings) {
     using Kind = IniFinding::Kind;
     IniFile ini;
-    const std::string text = decode(bytes);
-    std::string_view rest = text;
+    const std::size_t start = decode(bytes);
+    ini.text_ = std::make_unique<const std::string>(std::move(bytes));
+    std::string_view rest = std::string_view(*ini.text_).substr(start);
+    std::vector<std::size_t> first_entry;  // of each section: spans are made once entries_ stops growing
+    // Line numbers of sections and entries, kept only for a caller that wants findings.
+    std::vector<std::size_t> section_lines, entry_lines;
     std::size_t line_number = 0;
     while (!rest.empty()) {
         ++line_number;
         // Lines end at CR LF, LF or a lone CR.
-        const std::size_t end = rest.find_first_of("\r\n");
+        const std::size_t end = line_break(rest);
         std::string_view line = trim(rest.substr(0, end));
         if (end == std::string_view::npos) {
             rest = {};
@@ -117,45 +161,100 @@ IniFile IniFile::parse(std::string_view bytes, std::vector<IniFinding>* findings
         }
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-            ini.sections_.push_back({std::string(line.substr(1, line.size() - 2)), {}});
-            ini.entry_index_.emplace_back();
-            if (!ini.section_index_.try_emplace(fold(ini.sections_.back().name), ini.sections_.size() - 1).second)
-                note(findings, Kind::duplicate_section, line_number, ini.sections_, line);
+            ini.sections_.push_back({line.substr(1, line.size() - 2), {}});
+            first_entry.push_back(ini.entries_.size());
+            if (findings != nullptr) section_lines.push_back(line_number);
             continue;
         }
-        if (ini.sections_.empty()) {  // before the first section
-            note(findings, Kind::before_first_section, line_number, ini.sections_, line);
+        const std::string_view section = ini.sections_.empty() ? std::string_view() : ini.sections_.back().name;
+        if (ini.sections_.empty()) {
+            note(findings, Kind::before_first_section, line_number, section, line);
             continue;
         }
-        if (line.front() == '#') note(findings, Kind::hash_line, line_number, ini.sections_, line);
+        if (line.front() == '#') note(findings, Kind::hash_line, line_number, section, line);
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) {
-            if (line.front() != '#') note(findings, Kind::no_equals, line_number, ini.sections_, line);
+            if (line.front() != '#') note(findings, Kind::no_equals, line_number, section, line);
             continue;
         }
         const std::string_view name = trim(line.substr(0, eq));
         if (name.empty()) {
-            note(findings, Kind::empty_name, line_number, ini.sections_, line);
+            note(findings, Kind::empty_name, line_number, section, line);
             continue;
         }
-        Section& section = ini.sections_.back();
-        section.entries.push_back({std::string(name), std::string(trim(line.substr(eq + 1)))});
-        if (!ini.entry_index_.back().try_emplace(fold(name), section.entries.size() - 1).second)
-            note(findings, Kind::duplicate_key, line_number, ini.sections_, line);
+        ini.entries_.push_back({name, trim(line.substr(eq + 1))});
+        if (findings != nullptr) entry_lines.push_back(line_number);
     }
+    for (std::size_t i = 0; i < ini.sections_.size(); ++i) {
+        const std::size_t last = i + 1 < first_entry.size() ? first_entry[i + 1] : ini.entries_.size();
+        ini.sections_[i].entries = std::span<const Entry>(ini.entries_).subspan(first_entry[i], last - first_entry[i]);
+    }
+    ini.build_indexes();
+    if (findings != nullptr) ini.list_duplicates(section_lines, entry_lines, *findings);
     return ini;
 }
 
+// Duplicates show only once the indexes say which occurrence a look-up finds. They join
+// the other findings in file order.
+void IniFile::list_duplicates(const std::vector<std::size_t>& section_lines, const std::vector<std::size_t>& entry_lines,
+                              std::vector<IniFinding>& findings) const {
+    using Kind = IniFinding::Kind;
+    const std::size_t before = findings.size();
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const Section& here = sections_[s];
+        // The header line as written: the name's view sits between its brackets.
+        const std::string_view header(here.name.data() - 1, here.name.size() + 2);
+        if (section(here.name) != &here) note(&findings, Kind::duplicate_section, section_lines[s], here.name, header);
+        for (std::size_t e = 0; e < here.entries.size(); ++e) {
+            const Entry& entry = here.entries[e];
+            if (entry_index(here, entry.name) == e) continue;
+            // The trimmed line runs from the name's first byte to the value's last.
+            const std::string_view line(entry.name.data(),
+                                        static_cast<std::size_t>(entry.value.data() + entry.value.size() - entry.name.data()));
+            const auto index = static_cast<std::size_t>(&entry - entries_.data());
+            note(&findings, Kind::duplicate_key, entry_lines[index], here.name, line);
+        }
+    }
+    std::inplace_merge(findings.begin(), findings.begin() + static_cast<std::ptrdiff_t>(before), findings.end(),
+                       [](const IniFinding& a, const IniFinding& b) { return a.line < b.line; });
+}
+
+// Indexes are built once the file is read: each name's first occurrence claims its slot.
+void IniFile::build_indexes() {
+    section_slots_ = empty_slots(sections_.size());
+    entry_slots_ = empty_slots(entries_.size());
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const std::string_view name = sections_[s].name;
+        const std::size_t slot = probe(section_slots_, hash_folded(name, 0),
+                                       [&](std::size_t other) { return equal_folded(sections_[other].name, name); });
+        if (section_slots_[slot] == 0) section_slots_[slot] = static_cast<std::uint32_t>(s + 1);
+        const std::size_t first = static_cast<std::size_t>(sections_[s].entries.data() - entries_.data());
+        for (std::size_t e = first; e < first + sections_[s].entries.size(); ++e) {
+            const std::string_view key = entries_[e].name;
+            const std::size_t at = probe(entry_slots_, hash_folded(key, section_seed(s)), [&](std::size_t other) {
+                return other >= first && other < e && equal_folded(entries_[other].name, key);
+            });
+            if (entry_slots_[at] == 0) entry_slots_[at] = static_cast<std::uint32_t>(e + 1);
+        }
+    }
+}
+
 const IniFile::Section* IniFile::section(std::string_view name) const {
-    const auto it = section_index_.find(fold(name));
-    return it == section_index_.end() ? nullptr : &sections_[it->second];
+    if (section_slots_.empty()) return nullptr;
+    const std::size_t slot = probe(section_slots_, hash_folded(name, 0),
+                                   [&](std::size_t s) { return equal_folded(sections_[s].name, name); });
+    return section_slots_[slot] == 0 ? nullptr : &sections_[section_slots_[slot] - 1];
 }
 
 std::optional<std::size_t> IniFile::entry_index(const Section& s, std::string_view name) const {
-    const auto& index = entry_index_[static_cast<std::size_t>(&s - sections_.data())];
-    const auto it = index.find(fold(name));
-    if (it == index.end()) return std::nullopt;
-    return it->second;
+    if (entry_slots_.empty()) return std::nullopt;
+    const auto section = static_cast<std::size_t>(&s - sections_.data());
+    const auto first = static_cast<std::size_t>(s.entries.data() - entries_.data());
+    const std::size_t slot = probe(entry_slots_, hash_folded(name, section_seed(section)), [&](std::size_t e) {
+        return e >= first && e < first + s.entries.size() && equal_folded(entries_[e].name, name);
+    });
+    if (entry_slots_[slot] == 0) return std::nullopt;
+    return entry_slots_[slot] - 1 - first;
 }
 
 std::optional<std::string> IniFile::find(std::string_view section_name, std::string_view name) const {

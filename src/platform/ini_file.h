@@ -2,11 +2,11 @@
 // An INI file read once into memory. Sections and entries keep file order and
 // duplicates; a look-up finds the first match under ASCII case folding.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace qs {
@@ -34,18 +34,24 @@ struct IniFinding {
 
 class IniFile {
 public:
+    // Names and values are views into the file's text, which the IniFile owns: the whole
+    // file costs its own size plus a few words per entry, not a string per name and value.
     struct Entry {
-        std::string name;
-        std::string value;  // as written, quotes included
+        std::string_view name;
+        std::string_view value;  // as written, quotes included
     };
     struct Section {
-        std::string name;
-        std::vector<Entry> entries;
+        std::string_view name;
+        std::span<const Entry> entries;
     };
 
     // Decodes a UTF-8 or UTF-16 byte-order mark; bytes without one are taken as UTF-8.
-    // With `findings`, also lists every line it forgives, in file order, from the same pass.
-    static IniFile parse(std::string_view bytes, std::vector<IniFinding>* findings = nullptr);
+    // Takes the bytes over: UTF-8 text is kept as it came, without a copy.
+    // With `findings`, also lists every line it forgives, in file order.
+    static IniFile parse(std::string bytes, std::vector<IniFinding>* findings = nullptr);
+
+    IniFile(IniFile&&) = default;
+    IniFile& operator=(IniFile&&) = default;
 
     // The value of the first matching entry, one pair of enclosing quotes removed;
     // empty when the section or the entry is not there. A found empty value is "".
@@ -63,9 +69,20 @@ public:
     std::optional<std::size_t> entry_index(const Section& s, std::string_view name) const;
 
 private:
+    IniFile() = default;
+    void build_indexes();
+    void list_duplicates(const std::vector<std::size_t>& section_lines, const std::vector<std::size_t>& entry_lines,
+                         std::vector<IniFinding>& findings) const;
+
+    // Held apart so that moving the IniFile never moves the bytes the views point into.
+    std::unique_ptr<const std::string> text_;
     std::vector<Section> sections_;
-    std::unordered_map<std::string, std::size_t> section_index_;                     // folded name -> first
-    std::vector<std::unordered_map<std::string, std::size_t>> entry_index_;          // per section
+    std::vector<Entry> entries_;  // every section's entries, in file order
+    // Open-addressing hash tables of index + 1 (0 is a free slot), a power of two in size
+    // and at most half full: the first section of each folded name, and the first entry of
+    // each folded name within its section.
+    std::vector<std::uint32_t> section_slots_;
+    std::vector<std::uint32_t> entry_slots_;
 };
 
 // Removes one pair of matching enclosing quotes (" or ') from a value of two or more characters.

@@ -17,6 +17,7 @@ TEXTS = {
            "info": "Подробнее...", "less": "Скрыть детали", "changelog": "История версий",
            "header": "Доступно обновление для следующих компонентов:"},
 }
+WS_VSCROLL = 0x00200000
 CHANGELOG_URL = "https://github.com/quillstonemod/updater_links/blob/master/changes.list"
 
 
@@ -110,6 +111,27 @@ class UpdatePrompt(LauncherTestCase):
                 key("alt+F4", window=prompt)
                 self.assertEqual(self.exit_code(), 0)
                 self.assertStarted(["xrEngine.exe -no_staging"])
+
+    def test_details_hold_the_whole_list_with_a_scroll_bar_when_it_does_not_fit(self):
+        wrapping = "A component whose description is long enough to wrap past the right edge of the list"
+        cases = [
+            ("two_short_lines", ["Weapons pack 1.2", "Maps: Zaton, Jupiter"], False),
+            ("three_lines_wrapping_past_the_height", [wrapping] * 3, True),
+            ("two_thousand_lines", [f"gamedata\\textures\\file_{i}.dds" for i in range(2000)], True),
+        ]
+        for name, lines, scroll_bar in cases:
+            with self.subTest(name):
+                ini = UPDATE.split("[update_components]")[0] + f"[update_components]\nlines_count={len(lines)}\n"
+                ini += "".join(f"line_{i}={line}\n" for i, line in enumerate(lines))
+                self.start(GameFolder(f"list_{name}", ini))
+                prompt = self.wait_window(TITLE["en"])
+                key("Tab", "Tab", "space", window=prompt)  # Info
+                memo = next(c for c in self.prompt_controls()["children"] if c["class"].lower() == "edit")
+                self.assertTrue(memo["visible"])
+                self.assertEqual(memo["title"].split("\r\n"), [TEXTS["en"]["header"]] + [f"- {t}" for t in lines])
+                self.assertEqual(bool(int(memo["style"], 16) & WS_VSCROLL), scroll_bar)
+                key("alt+F4", window=prompt)
+                self.assertEqual(self.exit_code(), 0)
 
     def test_change_log_opens_in_the_browser_and_starts_nothing(self):
         folder = GameFolder("changelog", UPDATE)

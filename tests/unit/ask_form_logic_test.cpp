@@ -195,7 +195,7 @@ TEST(AskForm, MemoListsTheComponentsUnderTheHeader) {
 
 TEST(ComponentsMemoText, HeaderThenOneBulletLinePerComponent) {
     const struct {
-        std::vector<std::string> components;
+        std::vector<std::string_view> components;
         const char* text;
     } cases[] = {
         {{}, "Header:"},

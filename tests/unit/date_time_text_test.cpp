@@ -255,6 +255,10 @@ const RegionalSettings kEra{"d/M/yyyy gg", "HH:mm:ss", "/", ":", ".", "AM", "PM"
 const RegionalSettings kDayTwice{"d/M/yyyy (d)", "HH:mm:ss", "/", ":", ".", "AM", "PM"};
 const RegionalSettings kDoubledQuote{"d/M/yyyy", "HH 'o''clock' mm:ss", "/", ":", ".", "AM", "PM"};
 const RegionalSettings kTwoDigitYear{"yy. M. d.", "tt h:mm:ss", ". ", ":", ".", "AM", "PM"};
+// Fuzzing found a time pattern of many designators with long designators slow: the words a
+// designator may be were built again for every 't' of the pattern. Every one must still read
+// the locale's designators, marks and no-break spaces removed, and agree with the others.
+const RegionalSettings kDesignatorEverywhere{"M/d/yyyy", "tt h:mm tt t", "/", ":", ".", "a.\u00A0m.", "\u200Ep.\u00A0m."};
 
 const TextCase kPatternRules[] = {
     {"one_letter_designator", &kOneLetterDesignator, "12/15/2026 7:45:30 P", "2026-12-15 19:45:30.000"},
@@ -276,6 +280,9 @@ const TextCase kPatternRules[] = {
     {"two_digit_year_last_of_window", &kTwoDigitYear, "75. 1. 2. AM 7:00:00", "2075-01-02 07:00:00.000"},
     {"no_break_space_between_date_and_time", &kDeDe, "15.12.2026\u00A019:45:30", "2026-12-15 19:45:30.000"},
     {"narrow_no_break_space_before_designator", &kEnUs, "12/15/2026 7:45:30\u202FPM", "2026-12-15 19:45:30.000"},
+    {"designator_everywhere", &kDesignatorEverywhere, "12/15/2026 p. m. 7:45 P.M. p", "2026-12-15 19:45:00.000"},
+    {"designator_everywhere_letters", &kDesignatorEverywhere, "12/15/2026 AM 7:45 a.m. a", "2026-12-15 07:45:00.000"},
+    {"designator_everywhere_disagreeing", &kDesignatorEverywhere, "12/15/2026 p. m. 7:45 a.m. p", kFails},
 };
 INSTANTIATE_TEST_SUITE_P(PatternRules, TextToDateTimeTable, testing::ValuesIn(kPatternRules), case_name<TextCase>);
 

@@ -134,5 +134,37 @@ TEST(EncodingOf, FollowsTheByteOrderMark) {
     for (const auto& [bytes, expected] : cases) EXPECT_EQ(encoding_of(bytes), expected) << bytes;
 }
 
+// Names and values point into text the IniFile owns: a short file, kept inside the string
+// object itself, must survive the IniFile being moved.
+TEST(IniFile, MovedFileKeepsItsValues) {
+    IniFile ini = IniFile::parse("[s]\nk=v\n");
+    std::vector<IniFile> files;
+    files.push_back(std::move(ini));
+    for (int i = 0; i < 8; ++i) files.push_back(IniFile::parse(""));  // the vector grows: the file moves again
+    EXPECT_EQ(files.front().find("s", "k"), "v");
+    ASSERT_NE(files.front().section("S"), nullptr);
+    EXPECT_EQ(files.front().section("S")->entries.front().name, "k");
+}
+
+// Many sections sharing entry names: each look-up lands in its own section, the first of
+// duplicates wins, and a name missing from one section is not taken from another.
+TEST(IniFile, EveryEntryOfManySectionsIsFound) {
+    std::string file;
+    for (int s = 0; s < 300; ++s) {
+        file += "[Section" + std::to_string(s) + "]\n";
+        for (int k = 0; k <= s % 40; ++k) file += "KEY" + std::to_string(k) + "=" + std::to_string(s * 1000 + k) + "\n";
+        file += "key0=duplicate\n";
+    }
+    const IniFile ini = IniFile::parse(file);
+    for (int s = 0; s < 300; ++s) {
+        const std::string section = "section" + std::to_string(s);
+        for (int k = 0; k <= s % 40; ++k) {
+            EXPECT_EQ(ini.find(section, "key" + std::to_string(k)), std::to_string(s * 1000 + k)) << section << k;
+        }
+        EXPECT_EQ(ini.find(section, "key" + std::to_string(s % 40 + 1)), std::nullopt) << section;
+        EXPECT_EQ(ini.entry_index(*ini.section(section), "KEY0"), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace qs

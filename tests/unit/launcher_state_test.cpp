@@ -75,7 +75,7 @@ TEST(LauncherState, OnlyTheFirstMainSectionCounts) {
 struct ComponentsCase {
     const char* name;
     std::string section;
-    std::vector<std::string> expected;
+    std::vector<std::string_view> expected;
 };
 
 class ComponentLines : public ::testing::TestWithParam<ComponentsCase> {};
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ComponentLines, OnlyTheFirstSectionOfThatNameIsListed) {
     const IniFile ini = IniFile::parse(
         "[update_components]\nlines_count=1\nline_0=a\n[UPDATE_COMPONENTS]\nlines_count=2\nline_1=b\n");
-    EXPECT_EQ(component_lines(ini), std::vector<std::string>{"a"});
+    EXPECT_EQ(component_lines(ini), std::vector<std::string_view>{"a"});
     EXPECT_TRUE(component_lines(IniFile::parse("[main]\nlines_count=1\nline_0=a\n")).empty());
 }
 
@@ -142,7 +142,7 @@ TEST(ComponentEntry, SaysWhyAnEntryIsNotListed) {
     for (const VerdictCase& c : cases) file += std::string(c.key) + "=" + c.value + "\n";
     const IniFile ini = IniFile::parse(file);
     const IniFile::Section& section = *ini.section("update_components");
-    std::vector<std::string> listed;
+    std::vector<std::string_view> listed;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const ComponentEntry entry = component_entry(ini, section, i, 3);
         EXPECT_EQ(entry.verdict, cases[i].verdict) << cases[i].key << " (entry " << i << ")";

@@ -83,7 +83,8 @@ private:
     void create_window();
     HWND create_control(const ControlRow& row);
     void size_label_to_text();
-    void fit_memo_scroll_bar();
+    int memo_lines_that_fit() const;
+    void fill_memo();
     void show_details();
     void apply(FormAction action);
     void on_command(int id, int code, HWND control);
@@ -100,6 +101,7 @@ private:
     std::array<HWND, ASK_CONTROL_COUNT> controls_{};
     HFONT font_ = nullptr;
     HWND focus_ = nullptr;  // the control to give the focus back to on activation
+    bool memo_filled_ = false;
     bool close_requested_ = false;
 };
 
@@ -142,10 +144,10 @@ void TAskForm::create_window() {
 
     font_ = create_message_font();
     for (const ControlRow* row : creation_order()) controls_[static_cast<std::size_t>(row->control)] = create_control(*row);
-    // Filled in one go while still hidden, after the font that decides where lines wrap.
-    SetWindowTextW(control(AskControl::memo_details), win::widen(logic_.memo_text()).c_str());
+    // The memo is filled when the details are first shown (fill_memo), not here: the edit
+    // control wraps its whole text whenever it gets it or changes width, which for
+    // thousands of lines takes seconds that every prompt would otherwise wait.
     size_label_to_text();
-    fit_memo_scroll_bar();
     focus_ = control(AskControl::btn_yes);
 }
 
@@ -177,12 +179,9 @@ void TAskForm::size_label_to_text() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The memo's vertical scroll bar is there only when the wrapped text has more lines than
-// fit. The memo's text and size never change after creation, so this is decided once.
-void TAskForm::fit_memo_scroll_bar() {
+// Lines of the memo's font that its formatting rectangle holds.
+int TAskForm::memo_lines_that_fit() const {
     const HWND memo = control(AskControl::memo_details);
-    ShowScrollBar(memo, SB_VERT, FALSE);  // measure at the full width: a scroll bar only adds lines
-    const auto lines = static_cast<int>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
     RECT format{};
     SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
     TEXTMETRICW metrics{};
@@ -191,11 +190,34 @@ void TAskForm::fit_memo_scroll_bar() {
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old_font);
     ReleaseDC(memo, dc);
-    const int fitting = metrics.tmHeight > 0 ? (format.bottom - format.top) / metrics.tmHeight : 0;
-    if (lines > fitting) ShowScrollBar(memo, SB_VERT, TRUE);
+    return metrics.tmHeight > 0 ? (format.bottom - format.top) / metrics.tmHeight : 0;
+}
+
+// Puts the text into the memo, still hidden, once. Its vertical scroll bar is there only
+// when the wrapped text has more lines than fit; text and size never change afterwards.
+// Every change of width makes the edit control wrap the whole text again, so the text goes
+// in at its final width: with more lines than fit even before wrapping the bar is surely
+// needed and comes first; otherwise the text is measured at the full width, as a scroll
+// bar only adds lines.
+void TAskForm::fill_memo() {
+    if (memo_filled_) return;
+    memo_filled_ = true;
+    const HWND memo = control(AskControl::memo_details);
+    const std::wstring text = win::widen(logic_.memo_text());
+    const int fitting = memo_lines_that_fit();
+    const auto text_lines = 1 + std::count(text.begin(), text.end(), L'\n');
+    if (text_lines > fitting) {
+        ShowScrollBar(memo, SB_VERT, TRUE);
+        SetWindowTextW(memo, text.c_str());
+        return;
+    }
+    ShowScrollBar(memo, SB_VERT, FALSE);
+    SetWindowTextW(memo, text.c_str());
+    if (SendMessageW(memo, EM_GETLINECOUNT, 0, 0) > fitting) ShowScrollBar(memo, SB_VERT, TRUE);
 }
 
 void TAskForm::show_details() {
+    if (logic_.visible(AskControl::memo_details)) fill_memo();
     ShowWindow(control(AskControl::memo_details), logic_.visible(AskControl::memo_details) ? SW_SHOW : SW_HIDE);
     ShowWindow(control(AskControl::lbl_update_msg), logic_.visible(AskControl::lbl_update_msg) ? SW_SHOW : SW_HIDE);
     SetWindowTextW(control(AskControl::btn_info), win::widen(logic_.caption(AskControl::btn_info)).c_str());

@@ -1,0 +1,87 @@
+// ini_memory FILE
+// Reads FILE as the launcher reads update_configuration.ini: the bytes, the INI reader, the
+// state in section main and the prompt's component lines. Prints one JSON line with the
+// file's size and the peak memory the process reached: under Windows (Wine) the peak
+// working set, natively the peak resident set (ru_maxrss). The budget is 3x the file size.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+#include "config/component_lines.h"
+#include "config/launcher_state.h"
+#include "platform/config_file.h"
+#include "platform/ini_file.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace {
+
+// The psapi structure, declared here to take its function from kernel32 (K32...), where
+// every Windows since 7 has it, without linking psapi.
+struct MemoryCounters {
+    DWORD cb;
+    DWORD PageFaultCount;
+    SIZE_T PeakWorkingSetSize;
+    SIZE_T WorkingSetSize;
+    SIZE_T QuotaPeakPagedPoolUsage;
+    SIZE_T QuotaPagedPoolUsage;
+    SIZE_T QuotaPeakNonPagedPoolUsage;
+    SIZE_T QuotaNonPagedPoolUsage;
+    SIZE_T PagefileUsage;
+    SIZE_T PeakPagefileUsage;
+};
+
+std::uint64_t peak_bytes() {
+    using Query = BOOL(WINAPI*)(HANDLE, MemoryCounters*, DWORD);
+    const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "K32GetProcessMemoryInfo")));
+    MemoryCounters counters{};
+    counters.cb = sizeof counters;
+    if (query == nullptr || !query(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+    return counters.PeakWorkingSetSize;
+}
+
+constexpr const char* kMeasure = "PeakWorkingSetSize";
+
+}  // namespace
+#else
+#include <sys/resource.h>
+
+namespace {
+
+std::uint64_t peak_bytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;  // KiB on Linux
+}
+
+constexpr const char* kMeasure = "ru_maxrss";
+
+}  // namespace
+#endif
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ini_memory FILE\n");
+        return 2;
+    }
+    const std::uint64_t before = peak_bytes();
+    const std::uint64_t file_size = std::filesystem::file_size(argv[1]);
+    std::size_t lines = 0;
+    std::uint64_t after_parse = 0;
+    bool valid = false;
+    {
+        // As the launcher does it: the bytes live only while they are parsed.
+        const qs::IniFile ini = qs::IniFile::parse(qs::read_config_bytes(argv[1]));
+        after_parse = peak_bytes();
+        valid = qs::launcher_state_from(ini, qs::RegionalSettings{}, 46371.5).installation_valid;
+        lines = qs::component_lines(ini).size();
+    }
+    const std::uint64_t peak = peak_bytes();
+    std::printf("{\"measure\":\"%s\",\"file_bytes\":%llu,\"peak_bytes\":%llu,\"peak_before_bytes\":%llu,\"peak_after_parse_bytes\":%llu,"
+                "\"component_lines\":%zu,\"valid\":%d}\n",
+                kMeasure, static_cast<unsigned long long>(file_size), static_cast<unsigned long long>(peak),
+                static_cast<unsigned long long>(before), static_cast<unsigned long long>(after_parse), lines, valid ? 1 : 0);
+    return 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Slow inputs are findings: a parser of files any program writes must not take long on any
+// bytes. Each target runs its body through within_budget, which aborts (a crash libFuzzer
+// saves) when one input takes more than 1 ms of CPU time per KiB, or 1 ms below a KiB.
+// libFuzzer's own -timeout counts whole seconds, far too coarse for that; it stays the
+// backstop for an input that never ends.
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <time.h>
+
+namespace qs_fuzz {
+
+// CPU time of this thread, so that a preempted or niced run does not read as slow.
+inline double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Seconds allowed for an input of `size` bytes. QS_FUZZ_BUDGET_SCALE stretches it for a
+// build whose instrumentation is slower than the one the budget was set for.
+inline double budget_seconds(std::size_t size) {
+    static const double scale = [] {
+        const char* text = std::getenv("QS_FUZZ_BUDGET_SCALE");
+        const double value = text != nullptr ? std::atof(text) : 1.0;
+        return value > 0 ? value : 1.0;
+    }();
+    return scale * 1e-3 * std::max(1.0, static_cast<double>(size) / 1024.0);
+}
+
+// Runs `body` and, when it went over budget, again up to nine times, 10 ms apart: on a busy
+// or virtual machine a run can be slowed for milliseconds at a stretch (seen in a campaign:
+// a 123-byte input "took" 3.5 ms thrice in a row, then 0.12 ms in each of 2,000 runs), but
+// only an input that is slow every time is a finding.
+template <typename Body>
+void within_budget(std::size_t size, Body body) {
+    const double limit = budget_seconds(size);
+    double fastest = 0;
+    for (int run = 0; run < 10; ++run) {
+        if (run > 0) {
+            const timespec pause{0, 10'000'000};
+            nanosleep(&pause, nullptr);
+        }
+        const double start = thread_seconds();
+        body();
+        const double spent = thread_seconds() - start;
+        fastest = run == 0 ? spent : std::min(fastest, spent);
+        if (fastest <= limit) return;
+    }
+    std::fprintf(stderr, "==qs_fuzz== slow input: %zu bytes took %.3f ms, budget %.3f ms\n", size,
+                 fastest * 1e3, limit * 1e3);
+    std::abort();
+}
+
+}  // namespace qs_fuzz

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 
 namespace qs {
 namespace {
@@ -73,10 +72,36 @@ CivilDateTime decode_date_time(DateTime value) {
     return t;
 }
 
+namespace {
+
+// `value` in decimal, zero-padded to `width` characters sign included, as printf's %0*d.
+// Written out rather than formatted: printf would bring its whole engine into the executable.
+void append_padded(std::string& out, int value, std::size_t width) {
+    const std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
+    const std::size_t used = digits.size() + (value < 0 ? 1 : 0);
+    if (value < 0) out += '-';
+    if (used < width) out.append(width - used, '0');
+    out += digits;
+}
+
+}  // namespace
+
 std::string to_iso_text(const CivilDateTime& t) {
-    char text[96];  // room for any int in each field
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second, t.millisecond);
+    std::string text;
+    text.reserve(23);
+    append_padded(text, t.year, 4);
+    text += '-';
+    append_padded(text, t.month, 2);
+    text += '-';
+    append_padded(text, t.day, 2);
+    text += ' ';
+    append_padded(text, t.hour, 2);
+    text += ':';
+    append_padded(text, t.minute, 2);
+    text += ':';
+    append_padded(text, t.second, 2);
+    text += '.';
+    append_padded(text, t.millisecond, 3);
     return text;
 }
 

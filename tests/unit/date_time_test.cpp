@@ -174,3 +174,20 @@ INSTANTIATE_TEST_SUITE_P(DateTime, SecondsBetween, testing::ValuesIn(kSpans), ca
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(IsoText, PadsEachFieldAsPrintfWould) {
+    const std::pair<CivilDateTime, const char*> cases[] = {
+        {at(1, 2, 3, 4, 5, 6, 7), "0001-02-03 04:05:06.007"},
+        {at(2026, 12, 15, 19, 45, 30, 999), "2026-12-15 19:45:30.999"},
+        {at(1899, 12, 30), "1899-12-30 00:00:00.000"},
+        {at(-5, 0, 0, 0, 0, 0, -12), "-005-00-00 00:00:00.-12"},
+        {at(12345, 100, 7), "12345-100-07 00:00:00.000"},
+    };
+    for (const auto& [t, expected] : cases) EXPECT_EQ(to_iso_text(t), expected);
+}
+
+}  // namespace
+}  // namespace qs

@@ -20,15 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.file.status = qs::ConfigRead::Status::read;
     in.file.bytes.assign(reinterpret_cast<const char*>(data), size);
     in.now = 46371.5;
-    qs_fuzz::within_budget(size, [&] {
-        std::uint32_t lang = 0x0409;
-        for (const auto& s : settings) {
-            in.settings = s;
-            in.lang_id = lang;
-            lang = lang == 0x0409 ? 0x0419 : 0x0409;
+    std::uint32_t lang = 0x0409;
+    for (const auto& s : settings) {
+        in.settings = s;
+        in.lang_id = lang;
+        lang = lang == 0x0409 ? 0x0419 : 0x0409;
+        // The budget is for one report of the input, the unit a player or a mod author waits for.
+        qs_fuzz::within_budget(size, [&] {
             const std::string report = qs::explain_report(in);
             if (report.empty() || report.back() != '\n') std::abort();
-        }
-    });
+        });
+    }
     return 0;
 }

@@ -143,10 +143,13 @@ PARTS = {"size": size, "prompt": prompt, "memory": memory, "game-end": game_end}
 
 def main():
     parser = argparse.ArgumentParser(description="The launcher's budgets under Wine")
-    parser.add_argument("parts", nargs="*", choices=[*PARTS, []], default=list(PARTS))
+    parser.add_argument("parts", nargs="*", metavar="PART", help=f"any of {', '.join(PARTS)}; all by default")
     parser.add_argument("--runs", type=int, default=5, help="prompt timings per line count")
     parser.add_argument("--game-runs", type=int, default=20, help="runs of the game-end timing")
     args = parser.parse_args()
+    unknown = [p for p in args.parts if p not in PARTS]
+    if unknown:
+        parser.error(f"unknown part {unknown[0]!r}; choose from {', '.join(PARTS)}")
     env = wine_env("en_US.UTF-8")
     subprocess.run([WINE, "cmd", "/c", "exit"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     print(f"budgets under Wine ({BUILD})")

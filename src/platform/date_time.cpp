@@ -87,21 +87,18 @@ void append_padded(std::string& out, int value, std::size_t width) {
 }  // namespace
 
 std::string to_iso_text(const CivilDateTime& t) {
+    const struct {
+        char before;  // '\0': none
+        int value;
+        std::size_t width;
+    } fields[] = {{'\0', t.year, 4},  {'-', t.month, 2},  {'-', t.day, 2},        {' ', t.hour, 2},
+                  {':', t.minute, 2}, {':', t.second, 2}, {'.', t.millisecond, 3}};
     std::string text;
     text.reserve(23);
-    append_padded(text, t.year, 4);
-    text += '-';
-    append_padded(text, t.month, 2);
-    text += '-';
-    append_padded(text, t.day, 2);
-    text += ' ';
-    append_padded(text, t.hour, 2);
-    text += ':';
-    append_padded(text, t.minute, 2);
-    text += ':';
-    append_padded(text, t.second, 2);
-    text += '.';
-    append_padded(text, t.millisecond, 3);
+    for (const auto& field : fields) {
+        if (field.before != '\0') text += field.before;
+        append_padded(text, field.value, field.width);
+    }
     return text;
 }
 

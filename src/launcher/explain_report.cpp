@@ -156,18 +156,22 @@ public:
     std::string text(T key, std::initializer_list<std::string_view> args = {}) const {
         const ReportText& row = kTexts[static_cast<std::size_t>(key)];
         const std::string_view pattern = select_by_language(row.russian, row.english, lang_id_);
+        // Copied in runs between placeholders: a report of a file with many findings formats
+        // a text per line, and a character at a time was most of its cost.
         std::string out;
-        for (std::size_t i = 0; i < pattern.size(); ++i) {
-            const bool placeholder = pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' &&
-                                     pattern[i + 1] >= '0' && pattern[i + 1] <= '9';
+        out.reserve(pattern.size() + 64);
+        std::size_t copied = 0;
+        for (std::size_t i = pattern.find('{'); i != std::string_view::npos; i = pattern.find('{', i + 1)) {
+            const bool placeholder = i + 2 < pattern.size() && pattern[i + 2] == '}' && pattern[i + 1] >= '0' &&
+                                     pattern[i + 1] <= '9';
             const std::size_t n = placeholder ? static_cast<std::size_t>(pattern[i + 1] - '0') : 0;
-            if (!placeholder || n >= args.size()) {
-                out += pattern[i];
-                continue;
-            }
+            if (!placeholder || n >= args.size()) continue;
+            out.append(pattern.substr(copied, i - copied));
             out += *(args.begin() + n);
+            copied = i + 3;
             i += 2;
         }
+        out.append(pattern.substr(copied));
         return out;
     }
 

@@ -134,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         {"clean", "[main]\n" + kRecent, {"None."}},
         {"before_first_section", "updates_present=1\n[main]\n",
          {"line 1: updates_present=1: before the first section, ignored", "-> update waiting: no"}},
+        // Fuzzing found a file of many short lines slow to report: each is still told, in order.
+        {"many_lone_cr_lines_before_first_section", "a\rb\r\rc\r[main]\n",
+         {"line 1: a: before the first section, ignored", "line 2: b: before the first section, ignored",
+          "line 4: c: before the first section, ignored"}},
         {"duplicate_section", "[main]\n[MAIN]\nupdates_present=1\n",
          {"line 2: [MAIN]: a duplicate section; the first one counts", "-> update waiting: no"}},
         {"duplicate_key", "[main]\nupdates_present=0\nupdates_present=1\n",

@@ -35,7 +35,7 @@ enum class T {
     h_findings, findings_none, line_prefix, f_before_section, f_duplicate_section, f_duplicate_key,
     f_no_equals, f_hash, f_empty_name,
     h_decision, d_cannot_open, d_nothing_asked, d_error_box, d_prompt, answer_yes, answer_box_no,
-    answer_prompt_no, answer_changelog, starts, starts_nothing, count
+    answer_prompt_no, answer_changelog, starts, starts_nothing, more_not_shown, count
 };
 
 struct ReportText {
@@ -137,6 +137,7 @@ constexpr std::array<ReportText, static_cast<std::size_t>(T::count)> kTexts{{
     {T::answer_changelog, "Change log (opened in the browser):", "История версий (открывается в браузере):"},
     {T::starts, "starts {0} with the command line \"{1}\"", "запускает {0} с командной строкой \"{1}\""},
     {T::starts_nothing, "starts nothing", "ничего не запускает"},
+    {T::more_not_shown, "... and {0} more like these, not shown", "... и ещё {0} таких же, не показаны"},
 }};
 
 // Each row sits at its key's place, so a row left out or moved cannot shift the others.
@@ -300,6 +301,24 @@ bool is_read_as_one_of(const IniFile& ini, const IniFile::Section& s, std::size_
     return false;
 }
 
+// A list of one kind is cut short after this many items: a file of junk would otherwise give
+// a report as long as itself, with no more to learn from its 200th line than from its 20th.
+constexpr std::size_t kListedAtMost = 20;
+
+struct CappedList {
+    std::size_t shown = 0;
+    std::size_t not_shown = 0;
+
+    // Whether the next item is shown; the caller formats it only then.
+    bool take() {
+        if (shown < kListedAtMost) return ++shown, true;
+        return ++not_shown, false;
+    }
+    void finish(Writer& w, int indent) const {
+        if (not_shown > 0) w.line(indent, w.text(T::more_not_shown, {std::to_string(not_shown)}));
+    }
+};
+
 std::string yes_no(bool flag, const Writer& w) { return w.text(flag ? T::yes : T::no); }
 
 void explain_main(Writer& w, const IniFile& ini, const ExplainInput& in, const LauncherState& state) {
@@ -311,12 +330,14 @@ void explain_main(Writer& w, const IniFile& ini, const ExplainInput& in, const L
     w.line(2, "-> " + w.text(T::flag_updates, {yes_no(state.updates_present, w)}));
     explain_last_check(w, ini, in, state);
     if (const IniFile::Section* s = ini.section(MAIN_SECTION)) {
+        CappedList unread;
         for (std::size_t i = 0; i < s->entries.size(); ++i) {
             const std::string_view name = s->entries[i].name;
             if (ini.entry_index(*s, name) != i) continue;  // told among the mistakes
             if (is_read_as_one_of(ini, *s, i, {"installation_valid", "updates_present", "last_update_check"})) continue;
-            w.line(1, w.text(T::not_read_key, {name}));
+            if (unread.take()) w.line(1, w.text(T::not_read_key, {name}));
         }
+        unread.finish(w, 1);
     }
 }
 
@@ -345,14 +366,18 @@ void explain_components(Writer& w, const IniFile& ini) {
         return;
     }
     std::vector<std::string> skipped;
+    CappedList unread, skipped_cap;
     for (std::size_t i = 0; i < s->entries.size(); ++i) {
         const std::string_view name = s->entries[i].name;
-        switch (component_entry(ini, *s, i, count).verdict) {
-            case ComponentVerdict::listed: break;
-            case ComponentVerdict::not_a_line_key:
-                if (!is_read_as_one_of(ini, *s, i, {"lines_count"}) && ini.entry_index(*s, name) == i)
-                    w.line(1, w.text(T::not_read_key, {name}));
-                break;
+        const ComponentVerdict verdict = component_entry(ini, *s, i, count).verdict;
+        if (verdict == ComponentVerdict::listed) continue;
+        if (verdict == ComponentVerdict::not_a_line_key) {
+            if (!is_read_as_one_of(ini, *s, i, {"lines_count"}) && ini.entry_index(*s, name) == i && unread.take())
+                w.line(1, w.text(T::not_read_key, {name}));
+            continue;
+        }
+        if (!skipped_cap.take()) continue;
+        switch (verdict) {
             case ComponentVerdict::leading_zeros:
                 skipped.push_back(w.text(T::skip_leading_zeros, {name, without_leading_zeros(name)}));
                 break;
@@ -361,8 +386,11 @@ void explain_components(Writer& w, const IniFile& ini) {
                 break;
             case ComponentVerdict::empty: skipped.push_back(w.text(T::skip_empty, {name})); break;
             case ComponentVerdict::later_duplicate: skipped.push_back(w.text(T::skip_duplicate, {name})); break;
+            case ComponentVerdict::listed:
+            case ComponentVerdict::not_a_line_key: break;
         }
     }
+    unread.finish(w, 1);
     // The lines themselves come from the prompt's own listing, in its order.
     const std::vector<std::string_view> lines = component_lines(ini);
     w.line(1, w.text(lines.empty() ? T::list_none : T::list_header));
@@ -370,12 +398,15 @@ void explain_components(Writer& w, const IniFile& ini) {
     if (skipped.empty()) return;
     w.line(1, w.text(T::skipped_header));
     for (const std::string& l : skipped) w.line(2, l);
+    skipped_cap.finish(w, 2);
 }
 
 void explain_findings(Writer& w, const std::vector<IniFinding>& findings) {
     w.heading(T::h_findings);
     if (findings.empty()) w.line(1, w.text(T::findings_none));
+    CappedList shown;
     for (const IniFinding& f : findings) {
+        if (!shown.take()) continue;
         std::string what;
         switch (f.kind) {
             case IniFinding::Kind::before_first_section: what = w.text(T::f_before_section, {f.text}); break;
@@ -387,6 +418,7 @@ void explain_findings(Writer& w, const std::vector<IniFinding>& findings) {
         }
         w.line(1, w.text(T::line_prefix, {std::to_string(f.line)}) + what);
     }
+    shown.finish(w, 1);
 }
 
 void explain_commands(Writer& w, int indent, const LaunchCommands& commands) {

@@ -160,6 +160,20 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ExplainReport, ListsOfOneKindAreCutShortAfterTwenty) {
+    std::string file = "[main]\n";
+    for (int i = 0; i < 25; ++i) file += "junk\n";                     // lines 2 to 26: no "="
+    file += "[update_components]\nlines_count=1\n";
+    for (int i = 1; i <= 23; ++i) file += "line_" + std::to_string(i) + "=x\n";  // beyond the count
+    const std::string report = explain_report(input_for(file));
+    EXPECT_TRUE(has_line(report, "line 21: junk: no \"=\", ignored"));
+    EXPECT_FALSE(has_line(report, "line 22: junk: no \"=\", ignored"));
+    EXPECT_TRUE(has_line(report, "... and 5 more like these, not shown"));
+    EXPECT_TRUE(has_line(report, "line_20: beyond lines_count 1"));
+    EXPECT_FALSE(has_line(report, "line_21: beyond lines_count 1"));
+    EXPECT_TRUE(has_line(report, "... and 3 more like these, not shown"));
+}
+
 TEST(ExplainReport, NothingAskedAndRecentStartsOnlyTheGame) {
     const std::string report = explain_report(input_for("[main]\n" + kRecent));
     EXPECT_TRUE(has_line(report, kGame));

@@ -30,10 +30,9 @@ ConfigOpenError config_open_error(const std::string& file_name, const std::strin
 using ChunkReader = std::function<std::optional<std::size_t>(char* buffer, std::size_t size)>;
 
 // Reads chunks to the end of the file. A read that fails part-way fails the whole file,
-// as a failed open does: a shortened file would read as another state. `reason` gives the
-// system's reason for the failure.
-std::string read_all_chunks(const std::string& file_name, const ChunkReader& read,
-                            const std::function<std::string()>& reason);
+// as a failed open does: a shortened file would read as another state. `failure` makes the
+// error thrown then, with the system's reason and code.
+std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure);
 
 // The whole file as bytes. A missing file, or a directory of that name, reads as empty.
 // Throws ConfigOpenError when the file exists but cannot be opened or read.

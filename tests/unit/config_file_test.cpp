@@ -22,11 +22,11 @@ ChunkReader scripted(std::vector<std::optional<std::string>> chunks) {
     };
 }
 
-std::string no_reason() { return "never asked"; }
+ConfigOpenError never_asked() { return ConfigOpenError("never asked"); }
 
 TEST(ReadAllChunks, JoinsEveryChunkUpToTheEnd) {
-    EXPECT_EQ(read_all_chunks("f.ini", scripted({}), no_reason), "");
-    EXPECT_EQ(read_all_chunks("f.ini", scripted({"[main]\n", "installation_valid", "=0\n"}), no_reason),
+    EXPECT_EQ(read_all_chunks(scripted({}), never_asked), "");
+    EXPECT_EQ(read_all_chunks(scripted({"[main]\n", "installation_valid", "=0\n"}), never_asked),
               "[main]\ninstallation_valid=0\n");
 }
 
@@ -34,11 +34,14 @@ TEST(ReadAllChunks, AFailedReadPartWayFailsTheWholeFileLikeAFailedOpen) {
     // Taken as the bytes so far, this file would read as a valid installation.
     const auto read = scripted({"[main]\n", std::nullopt, "installation_valid=0\n"});
     try {
-        read_all_chunks("update_configuration.ini", read, [] { return std::string("The process cannot access the file."); });
+        read_all_chunks(read, [] {
+            return config_open_error("update_configuration.ini", "The process cannot access the file.", 33);
+        });
         FAIL() << "a failed read was taken as the end of the file";
     } catch (const ConfigOpenError& e) {
         EXPECT_STREQ(e.what(),
                      "Unable to open file \"update_configuration.ini\": The process cannot access the file.");
+        EXPECT_EQ(e.code(), 33u);
     }
 }
 

@@ -17,13 +17,15 @@ std::string read_config_bytes(const std::string& file_name) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(file_name.c_str(), "rb"), &std::fclose);
     if (!file) throw config_open_error(file_name, std::strerror(errno), static_cast<std::uint32_t>(errno));
     return read_all_chunks(
-        file_name,
         [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
             const std::size_t n = std::fread(buffer, 1, size, file.get());
             if (n == 0 && std::ferror(file.get())) return std::nullopt;
             return n;
         },
-        [] { return std::string(std::strerror(errno)); });
+        [&] {
+            const int error = errno;
+            return config_open_error(file_name, std::strerror(error), static_cast<std::uint32_t>(error));
+        });
 }
 
 }  // namespace qs

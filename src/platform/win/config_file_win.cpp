@@ -35,19 +35,14 @@ std::string read_config_bytes(const std::string& file_name) {
         throw config_open_error(file_name, win::system_message(error), error);
     }
     DWORD read_error = 0;
-    try {
-        return read_all_chunks(
-            file_name,
-            [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
-                DWORD n = 0;
-                if (ReadFile(file.get(), buffer, static_cast<DWORD>(size), &n, nullptr)) return n;
-                read_error = GetLastError();
-                return std::nullopt;
-            },
-            [&] { return win::system_message(read_error); });
-    } catch (const ConfigOpenError& e) {
-        throw ConfigOpenError(e.what(), read_error);  // the same text, with the code that caused it
-    }
+    return read_all_chunks(
+        [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
+            DWORD n = 0;
+            if (ReadFile(file.get(), buffer, static_cast<DWORD>(size), &n, nullptr)) return n;
+            read_error = GetLastError();
+            return std::nullopt;
+        },
+        [&] { return config_open_error(file_name, win::system_message(read_error), read_error); });
 }
 
 }  // namespace qs

@@ -147,6 +147,7 @@ IniFile IniFile::parse(std::string bytes, std::vector<IniFinding>* findings) {
     std::vector<std::size_t> first_entry;  // of each section: spans are made once entries_ stops growing
     // Line numbers of sections and entries, kept only for a caller that wants findings.
     std::vector<std::size_t> section_lines, entry_lines;
+    const std::size_t first_finding = findings != nullptr ? findings->size() : 0;  // this parse appends after it
     std::size_t line_number = 0;
     while (!rest.empty()) {
         ++line_number;
@@ -190,14 +191,14 @@ IniFile IniFile::parse(std::string bytes, std::vector<IniFinding>* findings) {
         ini.sections_[i].entries = std::span<const Entry>(ini.entries_).subspan(first_entry[i], last - first_entry[i]);
     }
     ini.build_indexes();
-    if (findings != nullptr) ini.list_duplicates(section_lines, entry_lines, *findings);
+    if (findings != nullptr) ini.list_duplicates(section_lines, entry_lines, first_finding, *findings);
     return ini;
 }
 
 // Duplicates show only once the indexes say which occurrence a look-up finds. They join
 // the other findings in file order.
 void IniFile::list_duplicates(const std::vector<std::size_t>& section_lines, const std::vector<std::size_t>& entry_lines,
-                              std::vector<IniFinding>& findings) const {
+                              std::size_t first_finding, std::vector<IniFinding>& findings) const {
     using Kind = IniFinding::Kind;
     const std::size_t before = findings.size();
     for (std::size_t s = 0; s < sections_.size(); ++s) {
@@ -215,7 +216,8 @@ void IniFile::list_duplicates(const std::vector<std::size_t>& section_lines, con
             note(&findings, Kind::duplicate_key, entry_lines[index], here.name, line);
         }
     }
-    std::inplace_merge(findings.begin(), findings.begin() + static_cast<std::ptrdiff_t>(before), findings.end(),
+    std::inplace_merge(findings.begin() + static_cast<std::ptrdiff_t>(first_finding),
+                       findings.begin() + static_cast<std::ptrdiff_t>(before), findings.end(),
                        [](const IniFinding& a, const IniFinding& b) { return a.line < b.line; });
 }
 

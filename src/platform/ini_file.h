@@ -72,7 +72,7 @@ private:
     IniFile() = default;
     void build_indexes();
     void list_duplicates(const std::vector<std::size_t>& section_lines, const std::vector<std::size_t>& entry_lines,
-                         std::vector<IniFinding>& findings) const;
+                         std::size_t first_finding, std::vector<IniFinding>& findings) const;
 
     // Held apart so that moving the IniFile never moves the bytes the views point into.
     std::unique_ptr<const std::string> text_;

@@ -69,10 +69,20 @@ def find_window(title):
     return next((wid for wid, name in visible_windows().items() if name == title), None)
 
 
+def active_window():
+    out = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip()
+    return out or None
+
+
 def key(*keys, window=None):
+    """Presses `keys` in turn on the focused window, after giving `window` the focus; a
+    window mapped meanwhile by some other program may take it back, so that is retried."""
     if window:
-        subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True)
-        time.sleep(0.2)
+        for _ in range(10):
+            subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True)
+            time.sleep(0.2)
+            if active_window() == window:
+                break
     for k in keys:
         subprocess.run(["xdotool", "key", k], check=True)
         time.sleep(0.3)

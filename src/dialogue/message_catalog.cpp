@@ -12,7 +12,7 @@ struct CatalogRow {
 };
 
 // Looked up in this order; the first exact match wins.
-constexpr std::array<CatalogRow, 12> kCatalog{{
+constexpr std::array<CatalogRow, 18> kCatalog{{
     {"err_inconsistent",
      "Mod files in inconsistent state, update is required. Do you want to update now?",
      "Файлы мода рассогласованы, запуск невозможен без обновления. Желаете запустить обновление сейчас?"},
@@ -33,6 +33,31 @@ constexpr std::array<CatalogRow, 12> kCatalog{{
      "For a shortcut, that is its \"Start in\" folder.",
      "Запускайте лаунчер из корневой папки игры, в которой лежат CheckUpdates.exe и папка bin. "
      "Для ярлыка это папка в поле «Рабочая папка»."},
+    {"err_game_died", "The game (%s) ended right after it started, with the code %x.",
+     "Игра (%s) завершилась сразу после запуска с кодом %x."},
+    {"err_game_died_dll",
+     "A DLL that the game needs, or a function in one, is missing. Install the runtimes that the mod's "
+     "instructions name (for example Visual C++ and DirectX), then start the game again.",
+     "Не найдена нужная игре библиотека DLL или функция в ней. Установите среды выполнения, которые названы "
+     "в инструкции к моду (например, Visual C++ и DirectX), и запустите игру снова."},
+    {"err_game_died_bitness",
+     "32-bit and 64-bit files are mixed up in the game's folders. Reinstall or repair the mod.",
+     "В папках игры перемешаны 32- и 64-битные файлы. Переустановите или восстановите мод."},
+    {"err_game_died_cpu",
+     "The processor lacks an instruction that the game needs. This build of the game cannot run on this "
+     "computer: ask the mod's authors for a build for older processors.",
+     "Процессор не поддерживает команду, нужную игре. Эта сборка игры не может работать на этом компьютере: "
+     "спросите у авторов мода сборку для старых процессоров."},
+    {"err_game_died_crash",
+     "The game crashed. Check the mod's files: reinstall or repair the mod, and remove add-ons installed "
+     "over it.",
+     "Игра аварийно завершилась. Проверьте файлы мода: переустановите или восстановите мод и удалите "
+     "дополнения, установленные поверх него."},
+    {"err_game_died_fault",
+     "The game stopped itself after a fault. Reinstall or repair the mod; if that does not help, tell the "
+     "mod's authors this code.",
+     "Игра остановила себя после сбоя. Переустановите или восстановите мод; если это не поможет, сообщите "
+     "этот код авторам мода."},
 }};
 
 }  // namespace

@@ -24,6 +24,15 @@ struct StartResult {
     friend bool operator==(const StartResult&, const StartResult&) = default;
 };
 
+// How a watched process ended, read from its handle once the wait saw it end.
+struct ProcessEnd {
+    bool known = false;           // false when the handle could not tell (no handle, say)
+    std::uint32_t exit_code = 0;  // as GetExitCodeProcess gives it, e.g. 0xC0000135
+    std::uint64_t lifetime_ms = 0;  // from its creation to its end
+
+    friend bool operator==(const ProcessEnd&, const ProcessEnd&) = default;
+};
+
 class LauncherOs {
 public:
     virtual ~LauncherOs() = default;
@@ -39,8 +48,11 @@ public:
     virtual void show_failure_box(const std::string& text, const std::string& caption) = 0;
     // The update prompt; returns a PROMPT_* code.
     virtual int ask_update() = 0;
-    // Windows' own text for an error code, in the system's language (UTF-8).
-    virtual std::string error_text(std::uint32_t error) = 0;
+    // Windows' own text for an error code, in the language of the launcher's texts (UTF-8);
+    // its insert %1 is `program`.
+    virtual std::string error_text(std::uint32_t error, const std::string& program) = 0;
+    // Windows' own text for an NTSTATUS code, inserts left unfilled; empty when it has none.
+    virtual std::string status_text(std::uint32_t status) = 0;
 
     // Starts a program in the launcher's own working directory and environment; the
     // thread handle is closed at once.
@@ -49,8 +61,10 @@ public:
     // program's manifest requires administrator rights; same directory, same parameters.
     virtual StartResult start_elevated(const std::string& application, const std::string& parameters) = 0;
     virtual void close_handle(ProcessHandle process) = 0;
-    // Waits up to `milliseconds` for the process to end; true while it still runs.
+    // Waits up to `milliseconds` for the process to end, answering the launcher's own
+    // windows meanwhile; true while it still runs.
     virtual bool wait_timed_out(ProcessHandle process, unsigned milliseconds) = 0;
+    virtual ProcessEnd process_end(ProcessHandle process) = 0;
     virtual void terminate(ProcessHandle process, unsigned exit_code) = 0;
     // The most significant bit of the key's asynchronous state.
     virtual bool key_down(int virtual_key) = 0;

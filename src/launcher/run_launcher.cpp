@@ -1,6 +1,7 @@
 #include "launcher/run_launcher.h"
 
 #include "dialogue/message_catalog.h"
+#include "launcher/game_end_report.h"
 
 namespace qs {
 namespace {
@@ -32,12 +33,23 @@ int report_failed_start(LauncherOs& os, const std::string& program, std::uint32_
     const std::uint32_t lang = os.system_language_id();
     std::string text = localized_text("err_start_failed", lang);
     text.replace(text.find("%s"), 2, program);
-    text += "\n\n" + os.error_text(error);
+    text += "\n\n" + os.error_text(error, program);
     if (error == ERROR_FILE_NOT_FOUND_CODE || error == ERROR_PATH_NOT_FOUND_CODE) {
         text += "\n\n" + localized_text("err_start_folder_hint", lang);
     }
     os.show_failure_box(text, localized_text("err_caption", lang));
     return static_cast<int>(error);
+}
+
+// A game that died right after its start is reported, and its code becomes the exit code;
+// any other end is normal.
+int report_game_end(LauncherOs& os, const std::string& program, const ProcessEnd& end, bool killed) {
+    if (!died_at_start(end, killed)) return 0;
+    const std::uint32_t lang = os.system_language_id();
+    const std::string windows_text = has_catalog_reason(end.exit_code) ? "" : os.status_text(end.exit_code);
+    os.show_failure_box(died_at_start_text(program, end.exit_code, lang, windows_text),
+                        localized_text("err_caption", lang));
+    return static_cast<int>(end.exit_code);
 }
 
 }  // namespace
@@ -60,24 +72,30 @@ int run_launcher(LauncherOs& os) {
     }
     if (commands.game.empty()) return 0;
     if (game.error != 0) return report_failed_start(os, game_program, game.error);
-    watch_game_process(os, game.process);
+    const bool killed = watch_game_process(os, game.process);
+    const ProcessEnd end = os.process_end(game.process);
     os.close_handle(game.process);
-    return 0;
+    return report_game_end(os, game_program, end, killed);
 }
 
-void watch_game_process(LauncherOs& os, ProcessHandle process) {
+bool watch_game_process(LauncherOs& os, ProcessHandle process) {
     bool armed = false;
+    bool killed = false;
     // Waiting on the game instead of sleeping ends the watch the moment the game ends.
     for (bool running = os.wait_timed_out(process, 0); running;
          running = os.wait_timed_out(process, POLL_PERIOD_MS)) {
         // Left Ctrl is asked only while F4 is down.
         if (os.key_down(VK_KILL_KEY) && os.key_down(VK_KILL_MODIFIER)) {
-            if (armed) os.terminate(process, GAME_KILL_EXIT_CODE);
+            if (armed) {
+                os.terminate(process, GAME_KILL_EXIT_CODE);
+                killed = true;
+            }
             armed = true;
         } else {
             armed = false;
         }
     }
+    return killed;
 }
 
 }  // namespace qs

@@ -12,12 +12,13 @@ inline constexpr int VK_KILL_MODIFIER = 0xA2;  // left Ctrl
 // One whole run: read the state, ask where needed, start the game and/or the updater,
 // and watch the game until it ends. Returns the launcher's exit code: 0, or the Windows
 // error code of a start the player was waiting for that failed (ERROR_CANCELLED_CODE when
-// the player declined to give it administrator rights).
+// the player declined to give it administrator rights), or the game's own exit code when it
+// died right after its start and the player was told.
 int run_launcher(LauncherOs& os);
 
 // Looks at once, then once per POLL_PERIOD_MS while the game runs, and returns as soon as
 // it ends or cannot be waited on; kills it with GAME_KILL_EXIT_CODE when F4 and left Ctrl
-// are seen held at two looks in a row.
-void watch_game_process(LauncherOs& os, ProcessHandle process);
+// are seen held at two looks in a row. True when it ever tried to kill it.
+bool watch_game_process(LauncherOs& os, ProcessHandle process);
 
 }  // namespace qs

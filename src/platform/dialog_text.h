@@ -24,6 +24,21 @@ inline std::string with_crlf(std::string_view text) {
     return out;
 }
 
+// Windows ends a window's text at its first NUL, so a NUL inside a value would cut off all
+// that follows it: each one is shown as U+2400, the symbol for NUL.
+inline std::string with_visible_nuls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\0') {
+            out += "\xE2\x90\x80";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // The body of the uncaught-error report: the error's text as a sentence, an empty line,
 // then what each of the two buttons does.
 inline std::string uncaught_error_message(std::string_view error_text) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
 #include "dialogue/prompt_result.h"
+#include "launcher/game_end_report.h"
 
 namespace qs {
 namespace {
@@ -31,6 +34,8 @@ public:
     // successful terminate.
     std::deque<std::pair<bool, bool>> looks;
     int terminate_failures = 0;
+    ProcessEnd game_end{true, 0, 3600000};  // what the game's handle tells once it has ended
+    std::map<std::uint32_t, std::string> status_texts;
 
     std::vector<std::string> calls;
 
@@ -44,7 +49,17 @@ public:
     void show_failure_box(const std::string& text, const std::string& caption) override {
         calls.push_back("failure " + caption + " | " + text);
     }
-    std::string error_text(std::uint32_t error) override { return "reason " + std::to_string(error); }
+    std::string error_text(std::uint32_t error, const std::string& program) override {
+        return "reason " + std::to_string(error) + " for " + program;
+    }
+    std::string status_text(std::uint32_t status) override {
+        calls.push_back("status " + std::to_string(status));
+        return status_texts.count(status) != 0 ? status_texts.at(status) : "";
+    }
+    ProcessEnd process_end(ProcessHandle h) override {
+        calls.push_back("end " + std::to_string(h));
+        return h == kGameHandle ? game_end : ProcessEnd{};
+    }
     int ask_update() override {
         calls.push_back("prompt");
         return prompt_answer;
@@ -173,7 +188,7 @@ TEST(RunLauncher, UpdaterHandlesCloseAtOnceAndTheGameIsWatchedThenClosed) {
     os.looks = {{false, false}};
     EXPECT_EQ(run_launcher(os), 0);
     const std::vector<std::string> expected = {
-        kStartGame, kStartSilent, "close 112", "wait 0", "key 115", "wait 1000", "close 96",
+        kStartGame, kStartSilent, "close 112", "wait 0", "key 115", "wait 1000", "end 96", "close 96",
     };
     EXPECT_EQ(os.calls, expected);
 }
@@ -210,7 +225,10 @@ TEST_P(StartFailure, BoxExitCodeAndShell) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].rfind("failure Error! | Could not start \"" + std::string(c.expected_box) + "\".", 0), 0u)
             << boxes[0];
-        EXPECT_NE(boxes[0].find("reason " + std::to_string(c.expected_exit)), std::string::npos) << boxes[0];
+        // Windows' reason, its %1 filled with the program that did not start.
+        EXPECT_NE(boxes[0].find("reason " + std::to_string(c.expected_exit) + " for " + c.expected_box),
+                  std::string::npos)
+            << boxes[0];
         // Not found: the hint about the folder the launcher must be started in.
         EXPECT_EQ(boxes[0].find("\"Start in\" folder") != std::string::npos, c.error == 2 || c.error == 3);
     }
@@ -263,7 +281,7 @@ TEST(RunLauncher, MissingGameWithAStaleCheckStartsTheUpdaterFirstThenSaysSo) {
     EXPECT_EQ(run_launcher(os), 2);
     const std::vector<std::string> expected = {
         kStartGame, kStartSilent, "close 112",
-        "failure Ошибка! | Не удалось запустить «bin\\xrEngine.exe».\n\nreason 2\n\nЗапускайте лаунчер из корневой "
+        "failure Ошибка! | Не удалось запустить «bin\\xrEngine.exe».\n\nreason 2 for bin\\xrEngine.exe\n\nЗапускайте лаунчер из корневой "
         "папки игры, в которой лежат CheckUpdates.exe и папка bin. Для ярлыка это папка в поле «Рабочая папка».",
     };
     EXPECT_EQ(os.calls, expected);
@@ -276,7 +294,7 @@ TEST(RunLauncher, UpdaterMissingAfterYesInThePromptIsReported) {
     os.updater_error = 2;
     EXPECT_EQ(run_launcher(os), 2);
     ASSERT_EQ(os.only("failure").size(), 1u);
-    EXPECT_EQ(os.only("failure")[0].rfind("failure Error! | Could not start \"CheckUpdates.exe\".\n\nreason 2\n\n", 0),
+    EXPECT_EQ(os.only("failure")[0].rfind("failure Error! | Could not start \"CheckUpdates.exe\".\n\nreason 2 for CheckUpdates.exe\n\n", 0),
               0u);
 }
 
@@ -335,6 +353,100 @@ TEST(WatchGame, FirstLookAtOnceLeftCtrlOnlyWhenF4IsDownThenWaitOnTheGame) {
         "wait 1000",                                              // gone
     };
     EXPECT_EQ(os.calls, expected);
+}
+
+struct GameEndCase {
+    const char* name;
+    std::uint32_t code;
+    std::uint64_t lifetime_ms;
+    bool killed_by_chord;
+    const char* expected_reason;  // the start of the reason after the first line; nullptr: no box
+};
+
+class GameEnd : public ::testing::TestWithParam<GameEndCase> {};
+
+TEST_P(GameEnd, ABoxOnlyForAnErrorCodeWithinAMinuteOfTheStart) {
+    const GameEndCase& c = GetParam();
+    FakeOs os;
+    os.state = {kRecent, true, false};
+    os.looks = c.killed_by_chord ? std::deque<std::pair<bool, bool>>{{true, true}, {true, true}}
+                                 : std::deque<std::pair<bool, bool>>{{false, false}};
+    os.game_end = {true, c.code, c.lifetime_ms};
+    os.status_texts = {{0xC0000022, "{Access Denied}\r\nA process has requested access to an object."},
+                       {0xC0000142, "{DLL Initialization Failed}\r\nInitialization of the dynamic link library %hs "
+                                    "failed."}};
+    const int exit_code = run_launcher(os);
+
+    const auto boxes = os.only("failure");
+    if (c.expected_reason == nullptr) {
+        EXPECT_TRUE(boxes.empty()) << boxes[0];
+        EXPECT_EQ(exit_code, 0);
+        return;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(exit_code, static_cast<int>(c.code));
+    char code_text[16];
+    std::snprintf(code_text, sizeof code_text, "0x%08X", static_cast<unsigned>(c.code));
+    const std::string first_line = "failure Error! | The game (bin\\xrEngine.exe) ended right after it started, "
+                                   "with the code " + std::string(code_text) + ".";
+    EXPECT_EQ(boxes[0].substr(0, first_line.size()), first_line) << boxes[0];
+    const std::string rest = boxes[0].substr(first_line.size());
+    EXPECT_EQ(rest.substr(0, std::string(c.expected_reason).size()), c.expected_reason) << rest;
+    EXPECT_EQ(rest.find('%'), std::string::npos) << rest;
+    // Windows' text is asked for only where the catalog has no reason of its own.
+    EXPECT_EQ(os.only("status").size(), has_catalog_reason(c.code) ? 0u : 1u);
+}
+
+constexpr std::uint64_t kEarly = 300;
+constexpr std::uint64_t kLate = 61000;
+const char* const kDll = "\n\nA DLL that the game needs";
+const char* const kNoReason = "";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GameEnd,
+    ::testing::ValuesIn(std::vector<GameEndCase>{
+        {"dll_not_found", 0xC0000135, kEarly, false, kDll},
+        {"entry_point_not_found", 0xC0000139, kEarly, false, kDll},
+        {"bitness_mixed", 0xC000007B, kEarly, false, "\n\n32-bit and 64-bit files are mixed up"},
+        {"illegal_instruction", 0xC000001D, kEarly, false, "\n\nThe processor lacks an instruction"},
+        {"access_violation", 0xC0000005, kEarly, false, "\n\nThe game crashed. Check the mod's files"},
+        {"stack_overrun", 0xC0000409, kEarly, false, "\n\nThe game stopped itself after a fault"},
+        {"heap_corrupted", 0xC0000374, kEarly, false, "\n\nThe game stopped itself after a fault"},
+        {"other_code_windows_text", 0xC0000022, kEarly, false, "\n\n{Access Denied}\r\nA process has requested"},
+        {"windows_text_with_inserts_code_alone", 0xC0000142, kEarly, false, kNoReason},
+        {"no_windows_text_code_alone", 0xC0000001, kEarly, false, kNoReason},
+        {"highest_ntstatus_error", 0xCFFFFFFF, kEarly, false, kNoReason},
+        {"exactly_a_minute", 0xC0000135, 60000, false, kDll},
+        {"after_a_minute", 0xC0000135, kLate, false, nullptr},
+        {"long_after", 0xC0000005, 3600000, false, nullptr},
+        {"control_c", 0xC000013A, kEarly, false, nullptr},
+        {"normal_end", 0, kEarly, false, nullptr},
+        {"ended_from_task_manager", 1, kEarly, false, nullptr},
+        {"small_codes", 3, kEarly, false, nullptr},
+        {"warning_status_is_no_error", 0x80000003, kEarly, false, nullptr},
+        {"above_the_error_range", 0xD0000000, kEarly, false, nullptr},
+        {"killed_by_the_chord", 1013, kEarly, true, nullptr},
+        {"killed_by_the_chord_while_crashing", 0xC0000005, kEarly, true, nullptr},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameEnd, RussianBoxAndAnEndTheHandleCannotTell) {
+    FakeOs os;
+    os.state = {kRecent, true, false};
+    os.lang_id = 0x0419;
+    os.game_end = {true, 0xC0000005, kEarly};
+    EXPECT_EQ(run_launcher(os), static_cast<int>(0xC0000005));
+    ASSERT_EQ(os.only("failure").size(), 1u);
+    EXPECT_EQ(os.only("failure")[0],
+              "failure Ошибка! | Игра (bin\\xrEngine.exe) завершилась сразу после запуска с кодом 0xC0000005.\n\n"
+              "Игра аварийно завершилась. Проверьте файлы мода: переустановите или восстановите мод и удалите "
+              "дополнения, установленные поверх него.");
+
+    os = FakeOs{};
+    os.state = {kRecent, true, false};
+    os.game_end = {false, 0xC0000005, kEarly};  // e.g. a game started through the shell with no handle
+    EXPECT_EQ(run_launcher(os), 0);
+    EXPECT_TRUE(os.only("failure").empty());
 }
 
 }  // namespace

@@ -34,7 +34,13 @@ void WindowsLauncherOs::show_failure_box(const std::string& text, const std::str
 
 int WindowsLauncherOs::ask_update() { return qs::ask_update(); }
 
-std::string WindowsLauncherOs::error_text(std::uint32_t error) { return win::system_message(error); }
+std::string WindowsLauncherOs::error_text(std::uint32_t error, const std::string& program) {
+    return win::system_message(error, system_language_id(), program);
+}
+
+std::string WindowsLauncherOs::status_text(std::uint32_t status) {
+    return win::status_message(status, system_language_id());
+}
 
 StartResult WindowsLauncherOs::start_process(const std::string& application, const std::string& command_line) {
     // CreateProcessA may write to the command line, so it gets a copy of its own.
@@ -61,8 +67,38 @@ void WindowsLauncherOs::close_handle(ProcessHandle process) {
     if (process != 0) CloseHandle(as_handle(process));
 }
 
+// A thread that has made windows must answer their messages while it waits: a program
+// that broadcasts with SendMessage, or starts another through DDE, would hang until the
+// game ends, and at sign-out the launcher would count as not responding. The hidden
+// application window, the IME's and COM's all belong to this thread once a dialog was shown.
 bool WindowsLauncherOs::wait_timed_out(ProcessHandle process, unsigned milliseconds) {
-    return WaitForSingleObject(as_handle(process), milliseconds) == WAIT_TIMEOUT;
+    const HANDLE handle = as_handle(process);
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) continue;  // no loop of ours is left to end
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        const ULONGLONG now = GetTickCount64();
+        const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+        // Messages end the wait early only to be answered: the look still comes on time.
+        const DWORD result = MsgWaitForMultipleObjectsEx(1, &handle, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (result != WAIT_OBJECT_0 + 1) return result == WAIT_TIMEOUT;
+    }
+}
+
+ProcessEnd WindowsLauncherOs::process_end(ProcessHandle process) {
+    DWORD code = 0;
+    FILETIME created{}, ended{}, kernel{}, user{};
+    if (!GetExitCodeProcess(as_handle(process), &code) || code == STILL_ACTIVE ||
+        !GetProcessTimes(as_handle(process), &created, &ended, &kernel, &user)) {
+        return {};
+    }
+    const auto ticks = [](const FILETIME& t) { return (ULONGLONG{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+    const ULONGLONG lifetime = ticks(ended) > ticks(created) ? ticks(ended) - ticks(created) : 0;  // 100 ns units
+    return {true, code, lifetime / 10000};
 }
 
 void WindowsLauncherOs::terminate(ProcessHandle process, unsigned exit_code) {

@@ -16,11 +16,13 @@ public:
     int show_error_box(const std::string& text, const std::string& caption) override;
     void show_failure_box(const std::string& text, const std::string& caption) override;
     int ask_update() override;
-    std::string error_text(std::uint32_t error) override;
+    std::string error_text(std::uint32_t error, const std::string& program) override;
+    std::string status_text(std::uint32_t status) override;
     StartResult start_process(const std::string& application, const std::string& command_line) override;
     StartResult start_elevated(const std::string& application, const std::string& parameters) override;
     void close_handle(ProcessHandle process) override;
     bool wait_timed_out(ProcessHandle process, unsigned milliseconds) override;
+    ProcessEnd process_end(ProcessHandle process) override;
     void terminate(ProcessHandle process, unsigned exit_code) override;
     bool key_down(int virtual_key) override;
 

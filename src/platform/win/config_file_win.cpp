@@ -32,7 +32,7 @@ std::string read_config_bytes(const std::string& file_name) {
     if (file.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
-        throw config_open_error(file_name, win::system_message(error), error);
+        throw config_open_error(file_name, win::system_message(error, GetSystemDefaultLangID(), file_name), error);
     }
     DWORD read_error = 0;
     return read_all_chunks(
@@ -42,7 +42,7 @@ std::string read_config_bytes(const std::string& file_name) {
             read_error = GetLastError();
             return std::nullopt;
         },
-        [&] { return config_open_error(file_name, win::system_message(read_error), read_error); });
+        [&] { return config_open_error(file_name, win::system_message(read_error, GetSystemDefaultLangID(), file_name), read_error); });
 }
 
 }  // namespace qs

@@ -1,5 +1,6 @@
 #pragma once
 // UTF-8 inside, UTF-16 at the Win32 boundary.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -7,10 +8,20 @@
 
 namespace qs::win {
 
+// A NUL inside the text becomes U+2400: a window would end its text there.
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
 
-// The system's text for an error code, without the trailing line break.
-std::string system_message(DWORD error);
+// The language Windows' own texts are asked in: Russian when the launcher's texts are
+// Russian (system language 0x0419), else English, so that a box speaks one language.
+DWORD message_language(std::uint32_t lang_id);
+
+// The system's text for an error code in that language (or the one Windows has), without
+// the trailing line break, its inserts filled: %1 is `insert`, any other gets nothing.
+std::string system_message(DWORD error, std::uint32_t lang_id, std::string_view insert);
+
+// ntdll's text for an NTSTATUS code in that language, inserts left as they are; empty
+// when there is none.
+std::string status_message(DWORD status, std::uint32_t lang_id);
 
 }  // namespace qs::win

@@ -1,0 +1,67 @@
+#include "launcher/game_end_report.h"
+
+#include <array>
+
+#include "dialogue/message_catalog.h"
+#include "platform/message_inserts.h"
+
+namespace qs {
+namespace {
+
+struct Reason {
+    std::uint32_t code;
+    std::string_view key;
+};
+
+constexpr std::array<Reason, 7> kReasons{{
+    {0xC0000135, "err_game_died_dll"},       // a DLL not found
+    {0xC0000139, "err_game_died_dll"},       // an entry point not found
+    {0xC000007B, "err_game_died_bitness"},   // a bad image: 32- and 64-bit mixed
+    {0xC000001D, "err_game_died_cpu"},       // an illegal instruction
+    {0xC0000005, "err_game_died_crash"},     // an access violation
+    {0xC0000409, "err_game_died_fault"},     // a stack buffer overrun, or a fail-fast exit
+    {0xC0000374, "err_game_died_fault"},     // a corrupted heap
+}};
+
+std::string_view reason_key(std::uint32_t code) {
+    for (const Reason& r : kReasons)
+        if (r.code == code) return r.key;
+    return {};
+}
+
+std::string hex_code(std::uint32_t code) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out = "0x";
+    for (int shift = 28; shift >= 0; shift -= 4) out += kDigits[(code >> shift) & 0xF];
+    return out;
+}
+
+void replace_first(std::string& text, std::string_view placeholder, std::string_view value) {
+    const std::size_t at = text.find(placeholder);
+    if (at != std::string::npos) text.replace(at, placeholder.size(), value);
+}
+
+}  // namespace
+
+bool died_at_start(const ProcessEnd& end, bool killed_by_chord) {
+    const bool ntstatus_error = (end.exit_code & 0xF0000000u) == 0xC0000000u;
+    return end.known && !killed_by_chord && ntstatus_error && end.exit_code != STATUS_CONTROL_C_EXIT &&
+           end.lifetime_ms <= EARLY_END_MS;
+}
+
+bool has_catalog_reason(std::uint32_t code) { return !reason_key(code).empty(); }
+
+std::string died_at_start_text(std::string_view program, std::uint32_t code, std::uint32_t lang_id,
+                               std::string_view windows_text) {
+    std::string text = localized_text("err_game_died", lang_id);
+    replace_first(text, "%s", program);
+    replace_first(text, "%x", hex_code(code));
+    if (const std::string_view key = reason_key(code); !key.empty()) {
+        text += "\n\n" + localized_text(key, lang_id);
+    } else if (!windows_text.empty() && !message_has_inserts(windows_text)) {
+        text += "\n\n" + fill_message_inserts(windows_text, {});
+    }
+    return text;
+}
+
+}  // namespace qs

@@ -1,0 +1,21 @@
+#pragma once
+// Windows' message texts carry inserts ("%1 is not a valid Win32 application."). They are
+// fetched without filling them and filled here, so that no text the player sees shows a
+// raw "%1", and so that the rules can be tested without Windows.
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace qs {
+
+// `raw` as FormatMessage fills it: %1 to %99 (with an optional !format! behind it) become
+// inserts[n - 1], or nothing past the end of `inserts`; %0 ends the text; %n is a line
+// break, %r a carriage return, %t a tab; a % before any other character leaves that
+// character alone (%% is %, %. is .). UTF-8 in and out.
+std::string fill_message_inserts(std::string_view raw, std::span<const std::string_view> inserts);
+
+// True when `raw` holds an insert that only its caller could fill: a numbered one, or a
+// printf-style one such as %hs or %08lx that some system texts carry.
+bool message_has_inserts(std::string_view raw);
+
+}  // namespace qs

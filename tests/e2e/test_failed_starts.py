@@ -35,6 +35,7 @@ class FailedStarts(LauncherTestCase):
         parts = body.split("\r\n\r\n")
         self.assertEqual(parts[0], t["failed"].format(program))
         self.assertTrue(parts[1].strip(), "no reason given")  # Windows' own text; its wording is Wine's
+        self.assertNotRegex(body, r"%\d", "an insert of Windows' text left unfilled")
         self.assertEqual(parts[2:], [t["hint"]] if not_found else [])
         self.assertIn("OK", [c["title"] for c in window["children"]])
         return box
@@ -53,13 +54,20 @@ class FailedStarts(LauncherTestCase):
                 self.assertStarted(expected)
 
     def test_game_that_is_not_a_program(self):
-        folder = GameFolder("game_not_a_program", RECENT, game=False)
-        (folder.path / "bin/xrEngine.exe").write_text("not a program\n")
-        self.start(folder)
-        box = self.failure_box("en", "bin\\xrEngine.exe", not_found=False)
-        key("Return", window=box)
-        self.assertEqual(self.exit_code(), 193)  # ERROR_BAD_EXE_FORMAT
-        self.assertStarted([])
+        # Windows' reason names the program in its insert: "%1 is not a valid Win32 application."
+        reasons = {"en": "Bad EXE format for bin\\xrEngine.exe.", "ru": "Ошибка в формате EXE для bin\\xrEngine.exe."}
+        for lang, ini in (("en", RECENT), ("ru", RECENT_RU)):
+            with self.subTest(lang):
+                folder = GameFolder(f"game_not_a_program_{lang}", ini, game=False)
+                (folder.path / "bin/xrEngine.exe").write_text("not a program\n")
+                self.start(folder, locale=LOCALES[lang])
+                box = self.failure_box(lang, "bin\\xrEngine.exe", not_found=False)
+                window = next(w for w in self.windows_of_launcher() if w["title"] == TEXTS[lang]["caption"])
+                self.assertIn(reasons[lang], [c["title"].split("\r\n\r\n")[-1] for c in window["children"]])
+                screenshot(f"game_not_a_program_{lang}")
+                key("Return", window=box)
+                self.assertEqual(self.exit_code(), 193)  # ERROR_BAD_EXE_FORMAT
+                self.assertStarted([])
 
     def test_missing_updater_after_yes(self):
         cases = [("box_en", "en", INVALID, "caption"), ("prompt_en", "en", UPDATE, "info"),

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include "json_text.h"
 
 namespace qs::test {
@@ -45,7 +47,25 @@ inline std::uint64_t creation_time() {
     return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
 }
 
-// Appends {"program", "command_line", "cwd", "pid", "created"} as one line. Stand-ins
+// The process that started this one (the launcher), 0 when unknown: the tests read its
+// whole exit code from the Windows side, as Wine's exit status keeps 8 bits of it.
+inline DWORD parent_process_id() {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    DWORD parent = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == GetCurrentProcessId()) {
+            parent = entry.th32ParentProcessID;
+            break;
+        }
+    }
+    CloseHandle(snapshot);
+    return parent;
+}
+
+// Appends {"program", "command_line", "cwd", "pid", "parent", "created"} as one line. Stand-ins
 // may start at the same moment, so the line must never interleave with or overwrite
 // another's. On Windows an append-only handle and a single write are enough; Wine (8)
 // emulates append as "find the size, then write there", where two writers can pick the
@@ -56,6 +76,7 @@ inline bool record_start(const char* program) {
                              ",\"command_line\":" + json_quote(command_line_utf8()) +
                              ",\"cwd\":" + json_quote(current_directory()) +
                              ",\"pid\":" + std::to_string(GetCurrentProcessId()) +
+                             ",\"parent\":" + std::to_string(parent_process_id()) +
                              ",\"created\":" + std::to_string(creation_time()) + "}\n";
     const HANDLE log = CreateFileW(stand_in_log_path().c_str(), FILE_APPEND_DATA,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,

@@ -3,7 +3,9 @@
 //   exit (or unset)  end at once with exit code 0;
 //   run:<ms>         stay alive that many milliseconds, then exit code 0;
 //   window           show a normal top-level window "xrEngine stand-in" until it is closed,
-//                    then exit code 0.
+//                    then exit code 0;
+//   exit:<code>:<ms> stay alive that many milliseconds, then end with <code>, given in
+//                    decimal or as 0x and hexadecimal digits (a crash's 0xC0000135, say).
 // Any other mode ends with exit code 2, so a mistyped mode cannot pass for a game run;
 // a window that cannot be made ends with 1.
 #include <string>
@@ -80,6 +82,23 @@ int run_window(HINSTANCE instance) {
     return 0;
 }
 
+// "<code>:<ms>", the code decimal or 0x-prefixed hexadecimal; false otherwise.
+bool parse_exit(const std::string& text, DWORD& code, DWORD& ms) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || !parse_milliseconds(text.substr(colon + 1), ms)) return false;
+    const std::string number = text.substr(0, colon);
+    const bool hex = number.rfind("0x", 0) == 0;
+    const std::string digits = hex ? number.substr(2) : number;
+    if (digits.empty() || digits.size() > (hex ? 8u : 9u)) return false;
+    code = 0;
+    for (const char c : digits) {
+        const int v = c >= '0' && c <= '9' ? c - '0' : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (v < 0) return false;
+        code = code * (hex ? 16 : 10) + static_cast<DWORD>(v);
+    }
+    return true;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -88,6 +107,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (mode == "exit") return 0;
     if (mode == "window") return run_window(instance);
     DWORD ms = 0;
+    DWORD code = 0;
+    if (mode.rfind("exit:", 0) == 0 && parse_exit(mode.substr(5), code, ms)) {
+        Sleep(ms);
+        ExitProcess(code);
+    }
     if (mode.rfind("run:", 0) == 0 && parse_milliseconds(mode.substr(4), ms)) {
         Sleep(ms);
         return 0;

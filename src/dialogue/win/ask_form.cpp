@@ -229,7 +229,7 @@ void TAskForm::apply(FormAction action) {
         case FormAction::close: close_requested_ = true; return;
         case FormAction::show_details: show_details(); return;
         case FormAction::open_changelog_then_close:
-            win::shell_open(window_, CHANGELOG_URL);
+            win::shell_open(window_, win::widen(CHANGELOG_URL).c_str());
             close_requested_ = true;
             return;
     }

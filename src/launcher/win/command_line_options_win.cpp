@@ -1,5 +1,6 @@
 #include "launcher/win/command_line_options_win.h"
 
+#include <algorithm>
 #include <string>
 
 #include <windows.h>
@@ -115,8 +116,13 @@ std::string version_text() {
 
 // ---- Where the text goes ----------------------------------------------------------------
 
-bool write_to(HANDLE out, const std::string& text) {
+// Older consoles refuse a single WriteConsoleW of more than about 8 KiB.
+constexpr std::size_t kConsolePiece = 4096;  // UTF-16 units: 8 KiB
+
+// 0 when the whole text was written, else the write's Windows error code.
+DWORD write_to(HANDLE out, const std::string& text) {
     std::string crlf;
+    crlf.reserve(text.size() + text.size() / 16);
     for (const char c : text) {
         if (c == '\n') crlf += '\r';
         crlf += c;
@@ -124,32 +130,64 @@ bool write_to(HANDLE out, const std::string& text) {
     DWORD mode = 0;
     if (GetConsoleMode(out, &mode)) {  // a console shows Unicode text, whatever its code page
         const std::wstring wide = widen(crlf);
-        DWORD written = 0;
-        return WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+        for (std::size_t at = 0; at < wide.size();) {
+            std::size_t n = std::min(kConsolePiece, wide.size() - at);
+            if (n < wide.size() - at && IS_HIGH_SURROGATE(wide[at + n - 1])) --n;  // keep a pair together
+            DWORD written = 0;
+            if (!WriteConsoleW(out, wide.data() + at, static_cast<DWORD>(n), &written, nullptr) || written == 0) {
+                return GetLastError() != 0 ? GetLastError() : static_cast<DWORD>(ERROR_WRITE_FAULT);
+            }
+            at += written;
+        }
+        return 0;
     }
-    DWORD written = 0;
-    return WriteFile(out, crlf.data(), static_cast<DWORD>(crlf.size()), &written, nullptr) != 0;
+    for (std::size_t at = 0; at < crlf.size();) {
+        DWORD written = 0;
+        const auto n = static_cast<DWORD>(std::min<std::size_t>(crlf.size() - at, 1u << 20));
+        if (!WriteFile(out, crlf.data() + at, n, &written, nullptr) || written == 0) {
+            return GetLastError() != 0 ? GetLastError() : static_cast<DWORD>(ERROR_WRITE_FAULT);
+        }
+        at += written;
+    }
+    return 0;
 }
+
+// Where the text went: written, nowhere to write it, or a write that failed with a code.
+struct Output {
+    bool has_output = false;
+    DWORD error = 0;
+};
 
 // The standard output when the process has one: a file or pipe it was redirected to, or
 // the console it was typed in. A GUI program typed in a console is handed none, so it
-// borrows its parent's console. False when there is nowhere to write.
-bool write_standard_output(const std::string& text) {
+// borrows its parent's console.
+Output write_standard_output(const std::string& text) {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN)
-        return write_to(out, text);
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
+    if (out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN) {
+        return {true, write_to(out, text)};
+    }
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return {};
     const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                        nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        FreeConsole();
+        return {true, error != 0 ? error : static_cast<DWORD>(ERROR_INVALID_HANDLE)};
+    }
     // The shell has not waited for a GUI program and has shown its prompt: start below it.
-    const bool written = console != INVALID_HANDLE_VALUE && write_to(console, "\n" + text);
-    if (console != INVALID_HANDLE_VALUE) CloseHandle(console);
+    const DWORD error = write_to(console, "\n" + text);
+    CloseHandle(console);
     FreeConsole();
-    return written;
+    return {true, error};
 }
 
-void show(const std::string& option, const std::string& text) {
-    if (!write_standard_output(text)) show_text_window(std::string(kTitle) + " " + option, text);
+// The text on the standard output, or in a window when there is none. A script that reads
+// the output and has gone away (a closed pipe) gets the write's error code at once, never
+// a window that nobody would close. 0, or the write's error code.
+DWORD show(const std::string& option, const std::string& text) {
+    const Output output = write_standard_output(text);
+    if (!output.has_output) show_text_window(std::string(kTitle) + " " + option, text);
+    return output.error;
 }
 
 }  // namespace
@@ -159,8 +197,8 @@ std::optional<int> run_command_line_option() {
     const std::uint32_t lang_id = GetSystemDefaultLangID();
     switch (option) {
         case CommandLineOption::none: return std::nullopt;
-        case CommandLineOption::help: show("--help", options_help(lang_id)); return 0;
-        case CommandLineOption::version: show("--version", version_text()); return 0;
+        case CommandLineOption::help: return static_cast<int>(show("--help", options_help(lang_id)));
+        case CommandLineOption::version: return static_cast<int>(show("--version", version_text()));
         case CommandLineOption::explain: break;
     }
     ExplainInput in;
@@ -170,7 +208,7 @@ std::optional<int> run_command_line_option() {
     in.locale_name = user_locale_name();
     in.now = local_now();
     in.lang_id = lang_id;
-    show("--explain", explain_report(in));
+    if (const DWORD failed_write = show("--explain", explain_report(in))) return static_cast<int>(failed_write);
     return static_cast<int>(explain_exit_code(in.file));
 }
 

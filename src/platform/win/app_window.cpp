@@ -37,7 +37,6 @@ GuiLibraries load_gui_libraries() {
     GuiLibraries libraries;
     libraries.task_dialog_indirect =
         entry_point<decltype(GuiLibraries::task_dialog_indirect)>(comctl32, "TaskDialogIndirect");
-    libraries.shell_execute_a = entry_point<decltype(GuiLibraries::shell_execute_a)>(shell32, "ShellExecuteA");
     libraries.shell_execute_ex_w =
         entry_point<decltype(GuiLibraries::shell_execute_ex_w)>(shell32, "ShellExecuteExW");
     return libraries;
@@ -95,33 +94,66 @@ HWND application_window() {
     return window;
 }
 
+std::wstring current_directory() {
+    // The folder may be longer than MAX_PATH: ask for its length first, and again if it
+    // changed in between.
+    std::wstring folder;
+    for (DWORD size = GetCurrentDirectoryW(0, nullptr); size != 0;) {
+        folder.resize(size);
+        const DWORD n = GetCurrentDirectoryW(size, folder.data());
+        if (n < size) {
+            folder.resize(n);
+            return folder;
+        }
+        size = n;
+    }
+    return {};
+}
+
 ShellStart shell_start(const std::string& file, const std::string& parameters) {
     const auto execute = gui_libraries().shell_execute_ex_w;
     if (execute == nullptr) return {nullptr, ERROR_CALL_NOT_IMPLEMENTED};
     const std::wstring wide_file = widen(file);
     const std::wstring wide_parameters = widen(parameters);
-    std::wstring directory(MAX_PATH, L'\0');
-    directory.resize(GetCurrentDirectoryW(static_cast<DWORD>(directory.size()), directory.data()));
+    const std::wstring directory = current_directory();
+    // Windows brings the consent prompt to the front only when the window that asks for it
+    // is the active one; otherwise it just flashes on the taskbar. The dialog the player has
+    // just answered is gone, so the hidden owner, which has no size and no taskbar button,
+    // is shown and made active for the length of the request: the player's last input went
+    // to this process, which lets it take the foreground.
+    const HWND owner = application_window();
+    SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(owner);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     // Our own box reports a failure; the shell's would come second and in another form.
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-    info.hwnd = application_window();
+    info.hwnd = owner;
     info.lpVerb = nullptr;
     info.lpFile = wide_file.c_str();
     info.lpParameters = wide_parameters.c_str();
     info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
     info.nShow = SW_SHOWNORMAL;
-    if (!execute(&info)) {
-        const DWORD error = GetLastError();
-        return {nullptr, error != 0 ? error : static_cast<DWORD>(ERROR_GEN_FAILURE)};
-    }
+    const bool started = execute(&info) != FALSE;
+    const DWORD error = started ? 0 : GetLastError();
+    ShowWindow(owner, SW_HIDE);
+    if (!started) return {nullptr, error != 0 ? error : static_cast<DWORD>(ERROR_GEN_FAILURE)};
     return {info.hProcess, 0};
 }
 
-void shell_open(HWND owner, const char* address) {
-    const auto open = gui_libraries().shell_execute_a;
-    if (open != nullptr) open(owner, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+void shell_open(HWND owner, const wchar_t* address) {
+    const auto execute = gui_libraries().shell_execute_ex_w;
+    if (execute == nullptr) return;
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    // The launcher ends right after this call: without NOASYNC a browser started through
+    // DDE may never get the address. The result is not looked at, and a failure stays silent.
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.hwnd = owner;
+    info.lpVerb = L"open";
+    info.lpFile = address;
+    info.nShow = SW_SHOWNORMAL;
+    execute(&info);
 }
 
 }  // namespace qs::win

@@ -33,8 +33,8 @@ struct ShellStart {
 // verb: the shell asks the player's consent when the program needs administrator rights.
 ShellStart shell_start(const std::string& file, const std::string& parameters);
 
-// Asks the shell to open `address` (ASCII) with the verb "open" and SW_SHOWNORMAL;
-// the shell's answer is not looked at.
-void shell_open(HWND owner, const char* address);
+// Asks the shell to open `address` with the verb "open" and SW_SHOWNORMAL, and returns once
+// the shell has handed it on; the shell's answer is not looked at.
+void shell_open(HWND owner, const wchar_t* address);
 
 }  // namespace qs::win

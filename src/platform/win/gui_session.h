@@ -16,7 +16,6 @@ namespace qs::win {
 struct GuiLibraries {
     // Null when the loaded comctl32 is older than version 6 (no manifest asking for it).
     HRESULT(WINAPI* task_dialog_indirect)(const TASKDIALOGCONFIG*, int*, int*, BOOL*) = nullptr;
-    HINSTANCE(WINAPI* shell_execute_a)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) = nullptr;
     BOOL(WINAPI* shell_execute_ex_w)(SHELLEXECUTEINFOW*) = nullptr;
 };
 

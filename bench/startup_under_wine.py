@@ -4,7 +4,8 @@ starts the game and polls the keys. Run it inside scripts/test-session:
     scripts/test-session python3 bench/startup_under_wine.py [build/windows] [runs]
 
 Reports, as medians over the runs, the time from starting each program to the game's
-process creation, and each program's resident memory while it watches the game.
+process creation, and each program's resident memory and processor time (user + system,
+in 10 ms ticks) over 1.5 s of watching the game.
 """
 import json
 import os
@@ -40,10 +41,16 @@ def rss_kib(pid):
     return 0
 
 
+def cpu_ms(pid):
+    """User and system time of the process so far, in ms (the kernel counts 10 ms ticks)."""
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 // os.sysconf("SC_CLK_TCK")
+
+
 def one_run(folder, exe, env):
     log = folder / "standin.log"
     log.unlink(missing_ok=True)
-    env = dict(env, QS_STANDIN_LOG=windows_path(log), QS_GAME_MODE="run:2500")
+    env = dict(env, QS_STANDIN_LOG=windows_path(log), QS_GAME_MODE="run:3000")
     started = time.time()
     process = subprocess.Popen([WINE, exe], cwd=folder, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
@@ -51,10 +58,13 @@ def one_run(folder, exe, env):
         time.sleep(0.005)
     created = json.loads(log.read_text().splitlines()[0])["created"]
     to_game = (created - FILETIME_UNIX_EPOCH) / 1e7 - started
-    time.sleep(1.5)  # the launcher is now only watching
+    time.sleep(0.5)  # the launcher is now only watching
+    cpu_before = cpu_ms(process.pid)
+    time.sleep(1.5)
+    cpu = cpu_ms(process.pid) - cpu_before
     memory = rss_kib(process.pid)
     process.wait(30)
-    return to_game, memory
+    return to_game, memory, cpu
 
 
 def main():
@@ -69,8 +79,10 @@ def main():
     for exe, runs in results.items():
         to_game = statistics.median(r[0] for r in runs)
         memory = statistics.median(r[1] for r in runs)
+        cpu = statistics.median(r[2] for r in runs)
         medians[exe] = (to_game, memory)
-        print(f"  {exe:24} start to game {to_game * 1000:7.1f} ms   resident while watching {memory:7d} KiB")
+        print(f"  {exe:24} start to game {to_game * 1000:7.1f} ms   resident while watching {memory:7d} KiB"
+              f"   CPU over 1.5 s of watching {cpu:4.0f} ms (max {max(r[2] for r in runs)} ms)")
     a, b = medians["quillstone_updater.exe"], medians["floor_launcher.exe"]
     print(f"  ratio launcher/floor     start to game {a[0] / b[0]:7.2f}      resident while watching {a[1] / b[1]:7.2f}")
 

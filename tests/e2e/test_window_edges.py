@@ -6,7 +6,7 @@ import subprocess
 import time
 import unittest
 
-from qs_e2e import BUILD, WINE, GameFolder, LauncherTestCase, key, visible_windows, wait_until
+from qs_e2e import BUILD, LOCALES, WINE, GameFolder, LauncherTestCase, key, visible_windows, wait_until, wine_env
 
 TITLE = "Information"
 HEADER = "An update is available for the following components:"
@@ -38,6 +38,24 @@ class WindowEdges(LauncherTestCase):
         self.assertEqual([w for w in windows if not w["answered"]], [])
         self.assertIsNone(self.launcher.poll(), "the watch ended before the game")
         self.assertEqual(self.exit_code(timeout=30), 0)
+
+    def test_the_explain_window_shows_the_whole_report_around_a_nul(self):
+        folder = GameFolder("explain_window_nul", b"[main]\nupdates_present=1\x002\n")
+        self.env = wine_env(LOCALES["en"])
+        helper = subprocess.Popen([WINE, str(BUILD / "tools/start_without_output.exe"), "quillstone_updater.exe",
+                                   "--explain"], cwd=folder.path, env=self.env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: helper.poll() is None and helper.kill())
+        window = wait_until(lambda: next((w for w, t in visible_windows().items() if t == EXPLAIN_TITLE), None),
+                            30, what="the report window")
+        form = next(w for w in self.windows_of_launcher() if w["title"] == EXPLAIN_TITLE)
+        text = next(c["title"] for c in form["children"] if c["class"].lower() == "edit")
+        self.assertIn("updates_present = ", text)
+        self.assertIn("What a normal start would do", text)  # the last section: nothing was cut off
+        self.assertNotIn("\0", text)
+        key("Return", window=window)
+        self.assertEqual(helper.communicate(timeout=30)[0].strip(), "0")
+        self.assertTrue(folder.ini_unchanged())
 
     def test_explain_into_a_pipe_nobody_reads_ends_at_once_without_a_window(self):
         folder = GameFolder("explain_closed_pipe", "[main]\nupdates_present=1\n")

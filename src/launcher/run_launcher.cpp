@@ -60,6 +60,7 @@ int run_launcher(LauncherOs& os) {
     }
     if (commands.game.empty()) return 0;
     if (game.error != 0) return report_failed_start(os, game_program, game.error);
+    os.publish_game(game.process);
     watch_game_process(os, game.process);
     os.close_handle(game.process);
     return 0;

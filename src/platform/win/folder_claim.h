@@ -1,6 +1,8 @@
 #pragma once
 // One program per folder: a claim on the working directory, held from the start to the
 // end of the process, and what a second start needs to know about the holder.
+#include <string>
+
 #include <windows.h>
 
 namespace qs::win {

@@ -36,9 +36,14 @@ std::wstring working_directory_key() {
     if (current.empty()) return {};
     std::wstring full = grown([&](wchar_t* b, DWORD n) { return GetFullPathNameW(current.c_str(), n, b, nullptr); });
     if (full.empty()) full = current;
-    // Short (8.3) names and their long forms are one folder; a folder whose long form cannot
-    // be read keeps its full path.
-    std::wstring key = grown([&](wchar_t* b, DWORD n) { return GetLongPathNameW(full.c_str(), b, n); });
+    // Short (8.3) names and their long forms are one folder. The short names Windows makes
+    // hold a "~"; without one the long form is not asked for, as it means a look at every
+    // folder on the path (a millisecond under Wine). A folder whose long form cannot be read
+    // keeps its full path.
+    std::wstring key;
+    if (full.find(L'~') != std::wstring::npos) {
+        key = grown([&](wchar_t* b, DWORD n) { return GetLongPathNameW(full.c_str(), b, n); });
+    }
     if (key.empty()) key = full;
     // File systems compare names by the OS's upper-case table, which the invariant locale uses.
     const int n = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, key.c_str(), static_cast<int>(key.size()),

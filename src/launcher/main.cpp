@@ -6,10 +6,17 @@
 #include "platform/win/gui.h"
 #include "launcher/win/launcher_os_win.h"
 #include "launcher/win/command_line_options_win.h"
+#include "launcher/win/second_start_win.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (const auto handled = qs::win::run_command_line_option()) return *handled;  // --explain, --help, --version
-    qs::win::WindowsLauncherOs os;
+    // One launcher per game folder; the options above neither need nor take the claim.
+    qs::win::FolderClaim claim(qs::win::LAUNCHER_CLAIM_NAME);
+    if (!claim.ours()) {
+        qs::win::bring_back_first_launcher(claim);
+        return 0;
+    }
+    qs::win::WindowsLauncherOs os(&claim);
     try {
         return qs::run_launcher(os);
     } catch (const qs::ConfigOpenError& e) {

@@ -72,6 +72,7 @@ int run_launcher(LauncherOs& os) {
     }
     if (commands.game.empty()) return 0;
     if (game.error != 0) return report_failed_start(os, game_program, game.error);
+    os.publish_game(game.process);
     const bool killed = watch_game_process(os, game.process);
     const ProcessEnd end = os.process_end(game.process);
     os.close_handle(game.process);

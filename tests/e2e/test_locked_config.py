@@ -1,31 +1,66 @@
-"""A configuration file that is there but cannot be read: the error is reported, nothing starts."""
+"""A configuration file that is there but cannot be read: the error is reported, nothing starts.
+One that another program holds for a moment is waited for, with nothing on screen."""
 import json
 import subprocess
+import time
 import unittest
 
-from qs_e2e import BUILD, WINE, GameFolder, LauncherTestCase, key, screenshot, wine_env
+from qs_e2e import (BUILD, WINE, GameFolder, LauncherTestCase, find_window, key, screenshot, us_date_time,
+                    wine_env)
+
+FILETIME_UNIX_EPOCH = 116444736000000000  # 100 ns ticks from 1601 to 1970
 
 
 class LockedConfiguration(LauncherTestCase):
-    def lock(self, folder):
-        """Holds the file open with no sharing, as an updater writing it might."""
-        holder = subprocess.Popen([WINE, str(BUILD / "tools/hold_file_locked.exe"), folder.ini.name],
+    def lock(self, folder, for_ms=None):
+        """Holds the file open with no sharing, as an updater writing it might: until the
+        test ends, or for `for_ms` milliseconds; gives the time.time() the hold began."""
+        holder = subprocess.Popen([WINE, str(BUILD / "tools/hold_file_locked.exe"), folder.ini.name,
+                                   *([str(for_ms)] if for_ms is not None else [])],
                                   cwd=folder.path, env=wine_env(self.locale), stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE, text=True)
         self.assertEqual(holder.stdout.readline().strip(), "locked")
+        locked_at = time.time()
 
         def release():
             holder.stdin.close()
             holder.wait(10)
+            holder.stdout.close()
         self.addCleanup(release)
+        return locked_at
+
+    def test_held_for_a_moment_is_waited_for_with_nothing_shown(self):
+        folder = GameFolder("locked_moment", f"[main]\nlast_update_check={us_date_time()}\n")
+        locked_at = self.lock(folder, for_ms=700)
+        self.start(folder)
+        while self.launcher.poll() is None:
+            self.assertIsNone(find_window("quillstone_updater"), "a box was shown while the launcher waited")
+            time.sleep(0.05)
+        self.assertEqual(self.exit_code(), 0)
+        self.assertStarted(["xrEngine.exe -no_staging"])
+        # The game came after the hold, so the launcher did meet it and wait.
+        game_created = (self.folder.started()[0]["created"] - FILETIME_UNIX_EPOCH) / 1e7
+        self.assertGreater(game_created, locked_at + 0.65)
+
+    def test_explain_waits_for_a_file_held_for_a_moment(self):
+        folder = GameFolder("locked_moment_explain", "[main]\ninstallation_valid=0\n")
+        self.lock(folder, for_ms=700)
+        self.env = wine_env(self.locale)
+        run = subprocess.run([WINE, "quillstone_updater.exe", "--explain"], cwd=folder.path, env=self.env,
+                             stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        self.assertEqual(run.returncode, 0)
+        self.assertIn("installation_valid = 0", run.stdout.decode())
 
     def test_ok_ends_with_217_and_abort_with_0(self):
         for name, keys, expected_code in [("ok", ["Return"], 217), ("abort", ["Tab", "Return"], 0)]:
             with self.subTest(name):
                 folder = GameFolder(f"locked_{name}", "[main]\ninstallation_valid=1\n")
                 self.lock(folder)
+                started = time.monotonic()
                 self.start(folder)
                 dialog = self.wait_window("quillstone_updater")
+                # Only after two seconds of trying again: the holder might have let go.
+                self.assertGreaterEqual(time.monotonic() - started, 2.0)
                 report = next(w for w in self.windows_of_launcher() if w["title"] == "quillstone_updater")
                 texts = [c["title"] for c in report["children"]]
                 # The system's reason follows the file name; its wording is Wine's.

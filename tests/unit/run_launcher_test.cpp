@@ -38,6 +38,7 @@ public:
     std::map<std::uint32_t, std::string> status_texts;
 
     std::vector<std::string> calls;
+    std::vector<ProcessHandle> published;  // apart from `calls`: it does not change the sequence
 
     LauncherState load_launcher_state() override { return state; }
     DateTime now() override { return kNow; }
@@ -73,6 +74,7 @@ public:
         return started(application, shell_error);
     }
     void close_handle(ProcessHandle h) override { calls.push_back("close " + std::to_string(h)); }
+    void publish_game(ProcessHandle h) override { published.push_back(h); }
     bool wait_timed_out(ProcessHandle h, unsigned ms) override {
         calls.push_back("wait " + std::to_string(ms));
         if (h != kGameHandle || killed_ || looks.empty()) return false;
@@ -139,6 +141,9 @@ TEST_P(Decision, StartsWhatTheStateAndTheAnswersCallFor) {
     EXPECT_EQ(os.starts(), c.expected_starts);
     EXPECT_EQ(os.only("box").size(), c.box_shown ? 1u : 0u);
     EXPECT_EQ(os.only("prompt").size(), c.prompt_shown ? 1u : 0u);
+    // A second start finds the game through what was published.
+    const bool game_started = !c.expected_starts.empty() && c.expected_starts.front() == kStartGame;
+    EXPECT_EQ(os.published, game_started ? std::vector<ProcessHandle>{kGameHandle} : std::vector<ProcessHandle>{});
 }
 
 const DateTime kRecent = kNow - 3600 * kSecond;
@@ -241,6 +246,7 @@ TEST_P(StartFailure, BoxExitCodeAndShell) {
     // A game that did start, by either way, is watched; the silent check's failure never stops it.
     const bool game_runs = c.kind == Kind::silent || (c.kind == Kind::game && c.expected_exit == 0);
     EXPECT_EQ(os.only("wait").size(), game_runs ? 1u : 0u);
+    EXPECT_EQ(os.published.size(), game_runs ? 1u : 0u);
 }
 
 constexpr const char* kGameProgram = "bin\\xrEngine.exe";

@@ -16,7 +16,7 @@ HANDLE as_handle(ProcessHandle h) { return reinterpret_cast<HANDLE>(h); }
 
 }  // namespace
 
-WindowsLauncherOs::WindowsLauncherOs() : settings_(read_user_regional_settings()) {}
+WindowsLauncherOs::WindowsLauncherOs(FolderClaim* claim) : settings_(read_user_regional_settings()), claim_(claim) {}
 
 LauncherState WindowsLauncherOs::load_launcher_state() { return qs::load_launcher_state(settings_, now()); }
 
@@ -65,6 +65,10 @@ StartResult WindowsLauncherOs::start_elevated(const std::string& application, co
 
 void WindowsLauncherOs::close_handle(ProcessHandle process) {
     if (process != 0) CloseHandle(as_handle(process));
+}
+
+void WindowsLauncherOs::publish_game(ProcessHandle process) {
+    if (claim_ != nullptr && process != 0) claim_->publish_game(GetProcessId(as_handle(process)));
 }
 
 // A thread that has made windows must answer their messages while it waits: a program

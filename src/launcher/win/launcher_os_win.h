@@ -1,6 +1,7 @@
 #pragma once
 #include "launcher/launcher_os.h"
 #include "platform/regional_settings.h"
+#include "platform/win/folder_claim.h"
 
 namespace qs::win {
 
@@ -8,7 +9,8 @@ namespace qs::win {
 // once, when this is made.
 class WindowsLauncherOs final : public LauncherOs {
 public:
-    WindowsLauncherOs();
+    // `claim` (may be null) is told which process is the game.
+    explicit WindowsLauncherOs(FolderClaim* claim = nullptr);
 
     LauncherState load_launcher_state() override;
     DateTime now() override;
@@ -21,6 +23,7 @@ public:
     StartResult start_process(const std::string& application, const std::string& command_line) override;
     StartResult start_elevated(const std::string& application, const std::string& parameters) override;
     void close_handle(ProcessHandle process) override;
+    void publish_game(ProcessHandle process) override;
     bool wait_timed_out(ProcessHandle process, unsigned milliseconds) override;
     ProcessEnd process_end(ProcessHandle process) override;
     void terminate(ProcessHandle process, unsigned exit_code) override;
@@ -28,6 +31,7 @@ public:
 
 private:
     RegionalSettings settings_;
+    FolderClaim* claim_;
 };
 
 }  // namespace qs::win

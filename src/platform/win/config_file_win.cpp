@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/config_file.h"
+#include "platform/open_retry.h"
 #include "platform/win/text_win.h"
 
 namespace qs {
@@ -8,6 +9,7 @@ namespace {
 
 class Handle {
 public:
+    Handle() : h_(INVALID_HANDLE_VALUE) {}
     explicit Handle(HANDLE h) : h_(h) {}
     ~Handle() {
         if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
@@ -15,6 +17,10 @@ public:
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     HANDLE get() const { return h_; }
+    void reset(HANDLE h) {
+        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+        h_ = h;
+    }
 
 private:
     HANDLE h_;
@@ -26,11 +32,20 @@ std::string read_config_bytes(const std::string& file_name) {
     const DWORD attributes = GetFileAttributesA(file_name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
     // Others may read along, but not write while we read: a half-written file would be
-    // read as a different state.
-    Handle file(CreateFileA(file_name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
+    // read as a different state. A file held by another program for a moment is waited for.
+    Handle file;
+    const RetryClock clock{[] { return static_cast<std::uint64_t>(GetTickCount64()); },
+                           [](unsigned ms) { Sleep(ms); }};
+    const DWORD error = open_waiting_while_held(
+        [&]() -> std::uint32_t {
+            file.reset(CreateFileA(file_name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (file.get() != INVALID_HANDLE_VALUE) return 0;
+            const DWORD failure = GetLastError();
+            return failure != 0 ? failure : static_cast<DWORD>(ERROR_GEN_FAILURE);
+        },
+        clock);
+    if (error != 0) {
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
         throw config_open_error(file_name, win::system_message(error, GetSystemDefaultLangID(), file_name), error);
     }

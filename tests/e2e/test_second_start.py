@@ -1,0 +1,136 @@
+"""A second start in the same game folder brings the first launcher or its game back and
+starts nothing; launchers in different folders run side by side."""
+import json
+import subprocess
+import time
+import unittest
+
+from qs_e2e import (BUILD, LOCALES, WINE, GameFolder, LauncherTestCase, key, screenshot, us_date_time, wait_until,
+                    windows_path)
+
+PROMPT = ("[main]\ninstallation_valid=1\nupdates_present=1\n"
+          "[update_components]\nlines_count=1\nline_0=Weapons pack 1.2\n")
+PROMPT_TITLE = {"en": "Information", "ru": "Информация"}
+GAME_TITLE = "xrEngine stand-in"
+GAME_LINE = "xrEngine.exe -no_staging"
+
+
+def checked_just_now():
+    """Only the game starts: a valid installation checked a moment ago (en-US dates)."""
+    return f"[main]\nlast_update_check={us_date_time()}\n"
+
+
+class SecondStart(LauncherTestCase):
+    def second_start(self, folder, args=(), cwd=None, timeout=30):
+        """Starts the launcher again in `folder` (Windows path `cwd` if given) and waits for it to end."""
+        command = [WINE, "quillstone_updater.exe", *args]
+        if cwd is not None:
+            # start.exe sets the working directory as spelt, whatever its case.
+            command = [WINE, "start", "/wait", "/d", cwd, windows_path(folder.path / "quillstone_updater.exe"), *args]
+        started = time.monotonic()
+        run = subprocess.run(command, cwd=folder.path, env=self.env, stdin=subprocess.DEVNULL,
+                             capture_output=True, timeout=timeout)
+        return run, time.monotonic() - started
+
+    def put_something_else_in_front(self, folder):
+        """Another program's window takes the foreground, as when the player clicks elsewhere."""
+        log = folder.path / "other.log"
+        env = dict(self.env, QS_GAME_MODE="window", QS_STANDIN_LOG=windows_path(log))
+        other = subprocess.Popen([WINE, str(folder.path / "bin/xrEngine.exe")], cwd=folder.path, env=env,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: other.poll() is None and (other.kill(), other.wait()))
+        other_pid = wait_until(lambda: log.exists() and log.read_text().strip() and json.loads(log.read_text())["pid"],
+                               what="the other program")
+        wait_until(lambda: self.foreground_pid() == other_pid, what="the other program in front")
+        return other_pid
+
+    def foreground(self):
+        """Windows' own record of the foreground window, as a Wine program sees it."""
+        return next((w for w in self.windows_of_launcher() if w["foreground"]), None)
+
+    def foreground_pid(self):
+        window = self.foreground()
+        return window and window["pid"]
+
+    def windows_titled(self, title):
+        return [w for w in self.windows_of_launcher() if w["title"] == title]
+
+    def test_during_the_prompt_one_prompt_in_front_and_nothing_started(self):
+        for lang in ("en", "ru"):
+            with self.subTest(lang):
+                folder = GameFolder(f"second_prompt_{lang}", PROMPT)
+                self.start(folder, locale=LOCALES[lang])
+                self.wait_window(PROMPT_TITLE[lang])
+                self.put_something_else_in_front(folder)
+
+                run, _ = self.second_start(folder)
+                self.assertEqual(run.returncode, 0)
+                prompts = self.windows_titled(PROMPT_TITLE[lang])
+                self.assertEqual(len(prompts), 1, prompts)
+                wait_until(lambda: (self.foreground() or {}).get("title") == PROMPT_TITLE[lang],
+                           timeout=5, what="the prompt in front")
+                screenshot(f"second_start_prompt_{lang}")
+                time.sleep(1.0)
+                self.assertEqual(folder.started(), [], "the second start started something")
+
+                # The first launcher carries on as if nothing happened: Alt+F4 plays.
+                key("alt+F4", window=self.wait_window(PROMPT_TITLE[lang]))
+                self.assertEqual(self.exit_code(), 0)
+                self.assertStarted([GAME_LINE])
+
+    def test_options_are_never_turned_away(self):
+        folder = GameFolder("second_options", PROMPT)
+        self.start(folder)
+        prompt = self.wait_window(PROMPT_TITLE["en"])
+        run, _ = self.second_start(folder, args=("--version",))
+        self.assertEqual((run.stdout.decode().strip(), run.returncode), ("QUILLSTONE Mod Launcher 0.0.0.0", 0))
+        run, _ = self.second_start(folder, args=("--explain",))
+        self.assertEqual(run.returncode, 0)
+        self.assertIn("What a normal start would do", run.stdout.decode())
+        # And they took no claim: a later start is still the second one.
+        self.assertEqual(self.second_start(folder)[0].returncode, 0)
+        self.assertEqual(len(self.windows_titled(PROMPT_TITLE["en"])), 1)
+        key("alt+F4", window=prompt)
+        self.assertEqual(self.exit_code(), 0)
+
+    def test_during_the_watch_one_game_brought_to_the_front(self):
+        folder = GameFolder("second_watch", checked_just_now())
+        self.start(folder, game_mode="window")
+        self.wait_window(GAME_TITLE)
+        game_pid = wait_until(lambda: folder.started() and folder.started()[0]["pid"], what="the game's record")
+        self.put_something_else_in_front(folder)
+
+        # Spelt in capitals, the folder is still the same one.
+        run, _ = self.second_start(folder, cwd=windows_path(folder.path).upper())
+        self.assertEqual(run.returncode, 0)
+        wait_until(lambda: self.foreground_pid() == game_pid, timeout=5, what="the game in front")
+        self.assertEqual(len(folder.settled()), 1, "a second game was started")
+        self.assertIsNone(self.launcher.poll(), "the first launcher stopped watching")
+
+        subprocess.run([WINE, "taskkill", "/PID", str(game_pid)], env=self.env, capture_output=True)
+        self.assertEqual(self.exit_code(), 0)
+
+    def test_two_folders_at_once_both_games_start(self):
+        first, second = GameFolder("two_folders_a", checked_just_now()), GameFolder("two_folders_b", checked_just_now())
+        launchers = [self.start(folder, game_mode="run:3000") for folder in (first, second)]
+        for folder in (first, second):
+            wait_until(lambda: len(folder.started()) == 1, what=f"the game in {folder.path.name}")
+        for launcher in launchers:
+            self.assertEqual(launcher.wait(30), 0)
+        self.assertEqual([f.command_lines() for f in (first, second)], [[GAME_LINE], [GAME_LINE]])
+
+    def test_a_claim_left_by_a_killed_launcher_is_free(self):
+        folder = GameFolder("second_after_kill", PROMPT)
+        killed = self.start(folder)
+        self.wait_window(PROMPT_TITLE["en"])
+        killed.kill()
+        killed.wait()
+        self.wait_gone(PROMPT_TITLE["en"])
+        self.start(folder)
+        key("alt+F4", window=self.wait_window(PROMPT_TITLE["en"]))
+        self.assertEqual(self.exit_code(), 0)
+        self.assertStarted([GAME_LINE])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -49,6 +49,13 @@ ComponentEntry component_entry(const IniFile& ini, const IniFile::Section& secti
     return {ComponentVerdict::listed, number};
 }
 
+ComponentEntry later_duplicate_entry(std::string_view key, std::int32_t count) {
+    const LineKey line = line_key(key);
+    if (line.verdict != ComponentVerdict::listed) return {line.verdict, 0};
+    if (line.number >= count) return {ComponentVerdict::beyond_count, 0};
+    return {ComponentVerdict::later_duplicate, static_cast<std::int32_t>(line.number)};
+}
+
 std::vector<std::string_view> component_lines(const IniFile& ini) {
     const std::int32_t count = ini.read_integer(COMPONENTS_SECTION, "lines_count", 0);
     const IniFile::Section* section = ini.section(COMPONENTS_SECTION);

@@ -58,6 +58,11 @@ void append_visible(std::string& out, std::string_view text) {
             ++i;
             continue;
         }
+        // Two-byte sequences (Cyrillic, most of a Russian report) without the full check.
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+            i += 2;
+            continue;
+        }
         const std::size_t n = c < 0x20 || c == 0x7F ? 0 : valid_sequence(text, i);
         if (n > 0) {
             i += n;

@@ -208,6 +208,7 @@ public:
         line(0, text(key));
     }
     std::uint32_t lang_id() const { return lang_id_; }
+    void reserve(std::size_t more) { out_.reserve(out_.size() + more); }
     std::string take() { return std::move(out_); }
 
 private:
@@ -432,6 +433,11 @@ void explain_components(Writer& w, const IniFile& ini, const IniFindings& findin
     // The lines themselves come from the prompt's own listing, in its order.
     const std::vector<std::string_view> lines = component_lines(ini);
     w.line(1, w.text(lines.empty() ? T::list_none : T::list_header));
+    // Room for the whole list and what follows it at once: a list as long as the file, grown
+    // by doubling, would for a moment hold it twice. Room not written costs no memory.
+    std::size_t room = std::size_t{1} << 20;
+    for (const std::string_view l : lines) room += l.size() + 7;
+    w.reserve(room);
     for (const std::string_view l : lines) w.line(2, "- " + std::string(l));
     if (skipped.empty()) return;
     w.line(1, w.text(T::skipped_header));
@@ -602,7 +608,7 @@ std::string explain_report(const ExplainInput& in) {
     // The one parse a normal start makes, here also telling what it forgave.
     IniFindings findings;
     findings.kept_per_kind = kListedAtMost;
-    const IniFile ini = IniFile::parse(in.file.bytes, &findings);
+    const IniFile ini = IniFile::parse_in_place(in.file.bytes, &findings);
     const LauncherState state = launcher_state_from(ini, in.settings, in.now);
     explain_main(w, ini, in, state);
     explain_rule(w, state, in.now);

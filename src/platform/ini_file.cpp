@@ -145,11 +145,28 @@ std::string_view unquote(std::string_view value) {
 }
 
 IniFile IniFile::parse(std::string bytes, IniFindings* findings) {
-    using Kind = IniFinding::Kind;
     IniFile ini;
     const std::size_t start = decode(bytes);
     ini.text_ = std::make_unique<const std::string>(std::move(bytes));
-    std::string_view rest = std::string_view(*ini.text_).substr(start);
+    ini.read_text(std::string_view(*ini.text_).substr(start), findings);
+    return ini;
+}
+
+IniFile IniFile::parse_in_place(std::string_view bytes, IniFindings* findings) {
+    switch (encoding_of(bytes)) {
+        case TextEncoding::utf16_le:
+        case TextEncoding::utf16_be: return parse(std::string(bytes), findings);  // decoded into a text of its own
+        case TextEncoding::utf8_bom: bytes.remove_prefix(3); break;
+        case TextEncoding::utf8: break;
+    }
+    IniFile ini;
+    ini.read_text(bytes, findings);
+    return ini;
+}
+
+void IniFile::read_text(std::string_view rest, IniFindings* findings) {
+    using Kind = IniFinding::Kind;
+    IniFile& ini = *this;
     std::vector<std::size_t> first_entry;  // of each section: spans are made once entries_ stops growing
     std::string_view section;              // the section the lines belong to, as written
     bool in_section = false;               // after a header
@@ -204,7 +221,6 @@ IniFile IniFile::parse(std::string bytes, IniFindings* findings) {
         const std::size_t last = i + 1 < first_entry.size() ? first_entry[i + 1] : ini.entries_.size();
         ini.sections_[i].entries = std::span<const Entry>(ini.entries_).subspan(first_entry[i], last - first_entry[i]);
     }
-    return ini;
 }
 
 bool IniFile::add_section(std::string_view name) {

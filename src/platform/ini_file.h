@@ -66,6 +66,9 @@ public:
     // With `findings`, also tells the lines it forgives, in file order; a repeated key
     // inside a repeated section is not told apart from its section.
     static IniFile parse(std::string bytes, IniFindings* findings = nullptr);
+    // The same, for a caller that keeps the bytes anyway: UTF-8 is read where it lies, with
+    // no copy, and `bytes` must then outlive the IniFile.
+    static IniFile parse_in_place(std::string_view bytes, IniFindings* findings = nullptr);
 
     IniFile(IniFile&&) = default;
     IniFile& operator=(IniFile&&) = default;
@@ -89,11 +92,14 @@ public:
 
 private:
     IniFile() = default;
+    // Reads the decoded `text`, which outlives this IniFile.
+    void read_text(std::string_view text, IniFindings* findings);
     // Each adds a name not seen before and gives true, or gives false for one already seen.
     bool add_section(std::string_view name);
     bool add_entry(const std::vector<std::size_t>& first_entry, Entry entry);  // first_entry: of each section
 
-    // Held apart so that moving the IniFile never moves the bytes the views point into.
+    // Held apart so that moving the IniFile never moves the bytes the views point into;
+    // null when they are the caller's.
     std::unique_ptr<const std::string> text_;
     std::vector<Section> sections_;
     std::vector<Entry> entries_;  // every section's entries, in file order

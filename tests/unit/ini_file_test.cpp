@@ -18,6 +18,7 @@ class IniLookup : public ::testing::TestWithParam<LookupCase> {};
 TEST_P(IniLookup, FindsTheFirstMatch) {
     const LookupCase& c = GetParam();
     EXPECT_EQ(IniFile::parse(c.file).find(c.section, c.key), c.expected);
+    EXPECT_EQ(IniFile::parse_in_place(c.file).find(c.section, c.key), c.expected) << "read in place";
 }
 
 using namespace std::string_literals;

@@ -433,11 +433,12 @@ void explain_components(Writer& w, const IniFile& ini, const IniFindings& findin
     // The lines themselves come from the prompt's own listing, in its order.
     const std::vector<std::string_view> lines = component_lines(ini);
     w.line(1, w.text(lines.empty() ? T::list_none : T::list_header));
-    // Room for the whole list and what follows it at once: a list as long as the file, grown
-    // by doubling, would for a moment hold it twice. Room not written costs no memory.
-    std::size_t room = std::size_t{1} << 20;
+    // A list as long as the file, grown by doubling, would for a moment hold it twice: room
+    // for it and what follows is made at once (room not written costs no memory). A short
+    // list needs none.
+    std::size_t room = 0;
     for (const std::string_view l : lines) room += l.size() + 7;
-    w.reserve(room);
+    if (room > (std::size_t{1} << 16)) w.reserve(room + room / 8);
     for (const std::string_view l : lines) w.line(2, "- " + std::string(l));
     if (skipped.empty()) return;
     w.line(1, w.text(T::skipped_header));

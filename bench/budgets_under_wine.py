@@ -10,7 +10,9 @@ PARTs (all by default):
             targets <= 1.2x at 10,000 and <= 2x at 100,000
   memory    peak memory reading a 100 MB INI file (bench/ini_memory.exe under Wine: peak
             working set; build/bench/bench/ini_memory natively when built: peak resident
-            set); target < 3x the file size
+            set), for a normal start and for --explain, with four shapes of file: component
+            lines, and junk lines of "[]", "a=" and no "="; target <= 3x the file size
+            (--megabytes sets the size)
   game-end  the game's exit to the launcher's exit, from the processes' own exit times
             (bench/game_end_gap.exe), median of 20; target <= 50 ms
 """
@@ -89,36 +91,48 @@ def prompt(args, env):
     return results
 
 
-def big_ini(path, megabytes=100):
-    """A file of about `megabytes` MB, nearly all of it component lines."""
+def big_ini(path, megabytes, line_of):
+    """A file of about `megabytes` MB: section main, then lines `line_of(k)` for k = 0, 1, ..."""
     if path.exists() and path.stat().st_size >= megabytes * 1_000_000:
         return path
     path.parent.mkdir(parents=True, exist_ok=True)
     with path.open("w", newline="") as out:
         out.write(f"[main]\r\ninstallation_valid=1\r\nupdates_present=1\r\nlast_update_check={us_date_time()}\r\n")
-        out.write("[update_components]\r\nlines_count=2147483647\r\n")
         i = 0
         while out.tell() < megabytes * 1_000_000:
-            out.write("".join(f"line_{k}=gamedata\\textures\\act\\act_stalker_{k:07}.dds\r\n" for k in range(i, i + 10000)))
+            out.write("".join(line_of(k) for k in range(i, i + 10000)))
             i += 10000
     return path
 
 
-def memory(_args, env):
-    ini = big_ini(BENCH_DIR / "big.ini")
-    runs = [("under Wine, peak working set", [WINE, str(BUILD / "bench/ini_memory.exe"), windows_path(ini)], env)]
+# The shapes of file measured: the component lines a real updater writes, and junk lines of
+# which the reader keeps nothing (a repeated section, a repeated key, no "=").
+SHAPES = {
+    "component lines": ("components",
+                        lambda k: ("[update_components]\r\nlines_count=2147483647\r\n" if k == 0 else "") +
+                        f"line_{k}=gamedata\\textures\\act\\act_stalker_{k:07}.dds\r\n"),
+    '"[]" lines': ("brackets", lambda _k: "[]\r\n"),
+    '"a=" lines': ("empty_keys", lambda _k: "a=\r\n"),
+    'lines with no "="': ("no_equals", lambda _k: "x\r\n"),
+}
+
+
+def memory(args, env):
     native = ROOT / "build/bench/bench/ini_memory"
-    if native.exists():
-        runs.append(("natively, peak resident set", [str(native), str(ini)], None))
     results = []
-    for what, command, run_env in runs:
-        out = subprocess.run(command, env=run_env, capture_output=True, text=True, check=True).stdout
-        figures = json.loads(out.strip().splitlines()[-1])
-        ratio = figures["peak_bytes"] / figures["file_bytes"]
-        figure = f"{figures['peak_bytes'] / 2**20:.0f} MiB {ratio:.2f}x"
-        results.append(report(f"100 MB INI read, {what}", figure, "< 3x", ratio < 3))
-        print(f"    (of which the bytes and the INI reader: {figures['peak_after_parse_bytes'] / figures['file_bytes']:.2f}x;"
-              f" {figures['component_lines']:,} component lines)")
+    for shape, (name, line_of) in SHAPES.items():
+        ini = big_ini(BENCH_DIR / f"big_{name}_{args.megabytes}.ini", args.megabytes, line_of)
+        for mode in ([], ["--explain"]):
+            runs = [("under Wine", [WINE, str(BUILD / "bench/ini_memory.exe"), *mode, windows_path(ini)], env)]
+            if native.exists():
+                runs.append(("natively", [str(native), *mode, str(ini)], None))
+            for where, command, run_env in runs:
+                out = subprocess.run(command, env=run_env, capture_output=True, text=True, check=True).stdout
+                figures = json.loads(out.strip().splitlines()[-1])
+                ratio = figures["peak_bytes"] / figures["file_bytes"]
+                figure = f"{figures['peak_bytes'] / 2**20:.0f} MiB {ratio:.2f}x"
+                what = f"{shape}, {'--explain' if mode else 'start'}, {where}"
+                results.append(report(what, figure, "<= 3x", ratio <= 3))
     return results
 
 
@@ -146,6 +160,7 @@ def main():
     parser.add_argument("parts", nargs="*", metavar="PART", help=f"any of {', '.join(PARTS)}; all by default")
     parser.add_argument("--runs", type=int, default=5, help="prompt timings per line count")
     parser.add_argument("--game-runs", type=int, default=20, help="runs of the game-end timing")
+    parser.add_argument("--megabytes", type=int, default=100, help="size of the memory part's files")
     args = parser.parse_args()
     unknown = [p for p in args.parts if p not in PARTS]
     if unknown:

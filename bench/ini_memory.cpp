@@ -1,14 +1,19 @@
-// ini_memory FILE
+// ini_memory [--explain] FILE
 // Reads FILE as the launcher reads update_configuration.ini: the bytes, the INI reader, the
-// state in section main and the prompt's component lines. Prints one JSON line with the
-// file's size and the peak memory the process reached: under Windows (Wine) the peak
-// working set, natively the peak resident set (ru_maxrss). The budget is 3x the file size.
+// state in section main and the prompt's component lines; with --explain, as --explain does:
+// the bytes kept for the report, the reader with its findings, the report's text. Prints one
+// JSON line with the file's size and the peak memory the process reached: under Windows
+// (Wine) the peak working set, natively the peak resident set (ru_maxrss). The budget is 3x
+// the file size.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "config/component_lines.h"
 #include "config/launcher_state.h"
+#include "launcher/explain_report.h"
 #include "platform/config_file.h"
 #include "platform/ini_file.h"
 
@@ -62,26 +67,40 @@ constexpr const char* kMeasure = "ru_maxrss";
 #endif
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ini_memory FILE\n");
+    const bool explain = argc == 3 && std::strcmp(argv[1], "--explain") == 0;
+    if (argc != 2 && !explain) {
+        std::fprintf(stderr, "usage: ini_memory [--explain] FILE\n");
         return 2;
     }
+    const char* path = argv[argc - 1];
     const std::uint64_t before = peak_bytes();
-    const std::uint64_t file_size = std::filesystem::file_size(argv[1]);
+    const std::uint64_t file_size = std::filesystem::file_size(path);
     std::size_t lines = 0;
     std::uint64_t after_parse = 0;
     bool valid = false;
-    {
+    if (explain) {
+        // As --explain does it: the bytes stay for the report, which parses a copy of them.
+        qs::ExplainInput in;
+        in.folder = "C:\\Games\\Quillstone";
+        in.file.status = qs::ConfigRead::Status::read;
+        in.file.bytes = qs::read_config_bytes(path);
+        in.now = 46371.5;
+        in.lang_id = 0x0409;
+        const std::string report = qs::explain_report(in);
+        after_parse = peak_bytes();
+        lines = report.size();  // the report's bytes stand in for the listed lines
+        valid = report.find("installation valid: yes") != std::string::npos;
+    } else {
         // As the launcher does it: the bytes live only while they are parsed.
-        const qs::IniFile ini = qs::IniFile::parse(qs::read_config_bytes(argv[1]));
+        const qs::IniFile ini = qs::IniFile::parse(qs::read_config_bytes(path));
         after_parse = peak_bytes();
         valid = qs::launcher_state_from(ini, qs::RegionalSettings{}, 46371.5).installation_valid;
         lines = qs::component_lines(ini).size();
     }
     const std::uint64_t peak = peak_bytes();
     std::printf("{\"measure\":\"%s\",\"file_bytes\":%llu,\"peak_bytes\":%llu,\"peak_before_bytes\":%llu,\"peak_after_parse_bytes\":%llu,"
-                "\"component_lines\":%zu,\"valid\":%d}\n",
+                "\"%s\":%zu,\"valid\":%d}\n",
                 kMeasure, static_cast<unsigned long long>(file_size), static_cast<unsigned long long>(peak),
-                static_cast<unsigned long long>(before), static_cast<unsigned long long>(after_parse), lines, valid ? 1 : 0);
+                static_cast<unsigned long long>(before), static_cast<unsigned long long>(after_parse), explain ? "report_bytes" : "component_lines", lines, valid ? 1 : 0);
     return 0;
 }

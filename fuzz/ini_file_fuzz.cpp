@@ -1,6 +1,8 @@
-// The INI reader and everything that reads its values must take any bytes, quickly.
+// The INI reader and everything that reads its values must take any bytes, quickly, and
+// read them alike whether it owns them or reads them in place.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qs_fuzz::within_budget(size, [&] {
         const qs::IniFile ini = qs::IniFile::parse(std::string(bytes));
         (void)qs::launcher_state_from(ini, qs::RegionalSettings{}, 46371.5);
-        (void)qs::component_lines(ini);
+        // Read in place, the same bytes give the same lines.
+        if (qs::component_lines(ini) != qs::component_lines(qs::IniFile::parse_in_place(bytes))) std::abort();
         (void)qs::text_to_int(bytes);
     });
     return 0;

@@ -49,6 +49,13 @@ ComponentEntry component_entry(const IniFile& ini, const IniFile::Section& secti
     return {ComponentVerdict::listed, number};
 }
 
+ComponentEntry later_duplicate_entry(std::string_view key, std::int32_t count) {
+    const LineKey line = line_key(key);
+    if (line.verdict != ComponentVerdict::listed) return {line.verdict, 0};
+    if (line.number >= count) return {ComponentVerdict::beyond_count, 0};
+    return {ComponentVerdict::later_duplicate, static_cast<std::int32_t>(line.number)};
+}
+
 std::vector<std::string_view> component_lines(const IniFile& ini) {
     const std::int32_t count = ini.read_integer(COMPONENTS_SECTION, "lines_count", 0);
     const IniFile::Section* section = ini.section(COMPONENTS_SECTION);
@@ -57,6 +64,7 @@ std::vector<std::string_view> component_lines(const IniFile& ini) {
     // Instead of asking for line_0 .. line_<count-1> one by one (two billion look-ups for a
     // huge count), walk the entries once and keep those a look-up would have found.
     std::vector<std::pair<std::int32_t, std::string_view>> found;
+    found.reserve(section->entries.size());  // no copy while it grows; room not written costs nothing
     for (std::size_t i = 0; i < section->entries.size(); ++i) {
         const ComponentEntry entry = component_entry(ini, *section, i, count);
         if (entry.verdict == ComponentVerdict::listed) found.emplace_back(entry.number, unquote(section->entries[i].value));

@@ -34,4 +34,8 @@ struct ComponentEntry {
 ComponentEntry component_entry(const IniFile& ini, const IniFile::Section& section, std::size_t index,
                                std::int32_t count);
 
+// The verdict on a later entry of a name the section already holds: the reader keeps only
+// the first, and this says what component_entry would have made of the later one.
+ComponentEntry later_duplicate_entry(std::string_view key, std::int32_t count);
+
 }  // namespace qs

@@ -23,17 +23,17 @@ namespace {
 
 // {0}, {1}, ... stand for the arguments; everything else is literal.
 enum class T {
-    title, h_file, folder, file_read, enc_utf8, enc_utf8_bom, enc_utf16_le, enc_utf16_be, file_missing,
+    title, h_file, folder, file_read, enc_utf8, enc_utf8_bom, enc_utf16_le, enc_utf16_be, not_utf8, file_missing,
     file_folder, file_cannot_open, h_regional, locale, patterns, separators, designators, now,
     absent, read_as_unquoted, int_decimal, int_hex, int_octal, int_binary, int_failed,
-    why_empty, why_too_long, why_no_digits, why_after_digits, why_not_digit, why_out_of_range, a_blank,
+    why_empty, why_too_long, why_no_digits, why_after_digits, why_not_digit, why_out_of_range, why_over_32_bits, a_blank,
     flag_valid, flag_updates, yes, no, date_read, by_separators, by_patterns, parts_date_time,
     parts_date, parts_time, date_failed, date_empty, date_unknown_form, not_read_key,
     unit_days, unit_hours, unit_minutes, unit_seconds, h_rule, age_past, age_future, rule_due, rule_not_due, rule_unused,
     h_components, section_absent, list_header, list_none, skipped_header, skip_beyond,
-    skip_leading_zeros, skip_empty, skip_duplicate,
+    skip_leading_zeros, skip_empty, skip_duplicate, h_sections, unread_section, near_miss_section,
     h_findings, findings_none, line_prefix, f_before_section, f_duplicate_section, f_duplicate_key,
-    f_no_equals, f_hash, f_empty_name,
+    f_no_equals, f_hash, f_empty_name, f_text_after_bracket, f_no_closing_bracket,
     h_decision, d_cannot_open, d_nothing_asked, d_error_box, d_prompt, answer_yes, answer_box_no,
     answer_prompt_no, answer_changelog, starts, starts_nothing, more_not_shown, count
 };
@@ -54,6 +54,11 @@ constexpr std::array<ReportText, static_cast<std::size_t>(T::count)> kTexts{{
     {T::enc_utf8_bom, "UTF-8 with BOM", "UTF-8 с BOM"},
     {T::enc_utf16_le, "UTF-16 LE", "UTF-16 LE"},
     {T::enc_utf16_be, "UTF-16 BE", "UTF-16 BE"},
+    {T::not_utf8,
+     "Bytes that are not valid UTF-8, first on line {0}: the file was likely saved in a legacy code page (such as "
+     "Windows-1251), not in UTF-8. Such characters show as \"\xEF\xBF\xBD\".",
+     "Байты не в кодировке UTF-8, впервые в строке {0}: файл, вероятно, сохранён в устаревшей кодировке (например, "
+     "Windows-1251), а не в UTF-8. Такие символы показываются как \"\xEF\xBF\xBD\"."},
     {T::file_missing, "{0}: not found, so every value takes its default.", "{0}: не найден, поэтому все значения берутся по умолчанию."},
     {T::file_folder, "{0}: a folder, not a file, so every value takes its default.",
      "{0}: это папка, а не файл, поэтому все значения берутся по умолчанию."},
@@ -73,11 +78,15 @@ constexpr std::array<ReportText, static_cast<std::size_t>(T::count)> kTexts{{
     {T::int_binary, "binary {0} is {1}", "двоичное {0} = {1}"},
     {T::int_failed, "not an integer: {0}; the default {1} is taken", "не целое число: {0}; берётся значение по умолчанию {1}"},
     {T::why_empty, "empty", "пусто"},
-    {T::why_too_long, "256 characters or more", "256 символов или больше"},
+    {T::why_too_long, "256 bytes or more", "256 байт или больше"},
     {T::why_no_digits, "no digits", "нет цифр"},
     {T::why_after_digits, "{0} after the digits", "{0} после цифр"},
     {T::why_not_digit, "{0} where a digit should be", "{0} там, где должна быть цифра"},
-    {T::why_out_of_range, "beyond the 32-bit range", "за пределами 32-битного диапазона"},
+    {T::why_out_of_range,
+     "beyond the decimal range, -2147483648 to 2147483647 (only hexadecimal, octal and binary may use all 32 bits)",
+     "за пределами десятичного диапазона, от -2147483648 до 2147483647 (все 32 бита могут занимать только "
+     "шестнадцатеричные, восьмеричные и двоичные числа)"},
+    {T::why_over_32_bits, "more than 32 bits", "больше 32 бит"},
     {T::a_blank, "a blank", "пробел"},
     {T::flag_valid, "installation valid: {0}", "установка исправна: {0}"},
     {T::flag_updates, "update waiting: {0}", "ожидается обновление: {0}"},
@@ -101,8 +110,10 @@ constexpr std::array<ReportText, static_cast<std::size_t>(T::count)> kTexts{{
     {T::unit_seconds, "s", "с"},
     {T::h_rule, "The 24-hour rule", "Правило 24 часов"},
     {T::age_past, "The last check was {0} ago ({1} s).", "Последняя проверка была {0} назад ({1} с)."},
-    {T::age_future, "The last check is {0} in the future ({1} s), which counts as well.",
-     "Последняя проверка записана на {0} вперёд ({1} с), это тоже учитывается."},
+    {T::age_future,
+     "The last check is {0} in the future ({1} s). A time in the future counts by its distance, as a past one does.",
+     "Последняя проверка записана на {0} вперёд ({1} с). Время в будущем учитывается по расстоянию до него, как и "
+     "прошедшее."},
     {T::rule_due, "More than 86400 s: a background check is due.", "Больше 86400 с: нужна фоновая проверка."},
     {T::rule_not_due, "Not more than 86400 s: no background check is due.", "Не больше 86400 с: фоновая проверка не нужна."},
     {T::rule_unused, "The rule applies only when nothing is asked, and this start asks.",
@@ -116,6 +127,10 @@ constexpr std::array<ReportText, static_cast<std::size_t>(T::count)> kTexts{{
     {T::skip_leading_zeros, "{0}: leading zeros; it is not {1}", "{0}: ведущие нули; это не {1}"},
     {T::skip_empty, "{0}: empty", "{0}: пустое значение"},
     {T::skip_duplicate, "{0}: a later duplicate; the first one counts", "{0}: повтор; действует первый"},
+    {T::h_sections, "Sections the launcher does not read", "Разделы, которые лаунчер не читает"},
+    {T::unread_section, "[{0}]: never read", "[{0}]: не читается"},
+    {T::near_miss_section, "[{0}]: never read; it differs from [{1}] only by blanks",
+     "[{0}]: не читается; отличается от [{1}] только пробелами"},
     {T::h_findings, "Mistakes the reader forgives silently", "Ошибки, которые чтение прощает молча"},
     {T::findings_none, "None.", "Нет."},
     {T::line_prefix, "line {0}: ", "строка {0}: "},
@@ -126,6 +141,12 @@ constexpr std::array<ReportText, static_cast<std::size_t>(T::count)> kTexts{{
     {T::f_hash, "{0}: \"#\" does not start a comment here, only \";\" does",
      "{0}: \"#\" здесь не начинает комментарий, начинает только \";\""},
     {T::f_empty_name, "{0}: no name before \"=\", never read", "{0}: нет имени перед \"=\", не читается"},
+    {T::f_text_after_bracket,
+     "{0}: no section header, since text follows the \"]\" (a header takes no comment); no section starts here",
+     "{0}: не заголовок раздела, так как после \"]\" есть текст (комментарий после заголовка недопустим); новый раздел "
+     "здесь не начинается"},
+    {T::f_no_closing_bracket, "{0}: no section header, since it does not end with \"]\"; no section starts here",
+     "{0}: не заголовок раздела, так как строка не заканчивается на \"]\"; новый раздел здесь не начинается"},
     {T::h_decision, "What a normal start would do", "Что сделал бы обычный запуск"},
     {T::d_cannot_open, "It shows the error \"{0}\" and starts nothing.", "Показывает ошибку \"{0}\" и ничего не запускает."},
     {T::d_nothing_asked, "It asks nothing and:", "Ничего не спрашивает и:"},
@@ -176,9 +197,10 @@ public:
         return out;
     }
 
+    // Text from the file may hold any bytes: they are shown, never passed on raw.
     void line(int indent, std::string_view content) {
         out_.append(static_cast<std::size_t>(indent) * 2, ' ');
-        out_ += content;
+        append_visible(out_, content);
         out_ += '\n';
     }
     void heading(T key) {
@@ -186,6 +208,7 @@ public:
         line(0, text(key));
     }
     std::uint32_t lang_id() const { return lang_id_; }
+    void reserve(std::size_t more) { out_.reserve(out_.size() + more); }
     std::string take() { return std::move(out_); }
 
 private:
@@ -233,7 +256,7 @@ std::string integer_failure(const IntegerReading& r, std::string_view text, cons
         case IntegerFailure::empty: return w.text(T::why_empty);
         case IntegerFailure::too_long: return w.text(T::why_too_long);
         case IntegerFailure::no_digits: return w.text(T::why_no_digits);
-        case IntegerFailure::out_of_range: return w.text(T::why_out_of_range);
+        case IntegerFailure::out_of_range: return w.text(r.radix == 10 ? T::why_out_of_range : T::why_over_32_bits);
         case IntegerFailure::bad_character: break;
         case IntegerFailure::none: return {};
     }
@@ -357,7 +380,26 @@ std::string without_leading_zeros(std::string_view key) {
     return std::string(key.substr(0, 5)) + std::string(digits);
 }
 
-void explain_components(Writer& w, const IniFile& ini) {
+// The name of an entry line as the reader splits it: the trimmed text before the first "=".
+std::string_view entry_name(std::string_view line) {
+    std::string_view name = line.substr(0, line.find('='));
+    while (!name.empty() && static_cast<unsigned char>(name.back()) <= 0x20) name.remove_suffix(1);
+    return name;
+}
+
+std::string skipped_text(const Writer& w, ComponentVerdict verdict, std::string_view name, std::int32_t count) {
+    switch (verdict) {
+        case ComponentVerdict::leading_zeros: return w.text(T::skip_leading_zeros, {name, without_leading_zeros(name)});
+        case ComponentVerdict::beyond_count: return w.text(T::skip_beyond, {name, std::to_string(count)});
+        case ComponentVerdict::empty: return w.text(T::skip_empty, {name});
+        case ComponentVerdict::later_duplicate: return w.text(T::skip_duplicate, {name});
+        case ComponentVerdict::listed:
+        case ComponentVerdict::not_a_line_key: break;
+    }
+    return {};
+}
+
+void explain_components(Writer& w, const IniFile& ini, const IniFindings& findings) {
     w.heading(T::h_components);
     const std::int32_t count = explain_integer(w, ini, COMPONENTS_SECTION, "lines_count", 0);
     const IniFile::Section* s = ini.section(COMPONENTS_SECTION);
@@ -376,24 +418,27 @@ void explain_components(Writer& w, const IniFile& ini) {
                 w.line(1, w.text(T::not_read_key, {name}));
             continue;
         }
-        if (!skipped_cap.take()) continue;
-        switch (verdict) {
-            case ComponentVerdict::leading_zeros:
-                skipped.push_back(w.text(T::skip_leading_zeros, {name, without_leading_zeros(name)}));
-                break;
-            case ComponentVerdict::beyond_count:
-                skipped.push_back(w.text(T::skip_beyond, {name, std::to_string(count)}));
-                break;
-            case ComponentVerdict::empty: skipped.push_back(w.text(T::skip_empty, {name})); break;
-            case ComponentVerdict::later_duplicate: skipped.push_back(w.text(T::skip_duplicate, {name})); break;
-            case ComponentVerdict::listed:
-            case ComponentVerdict::not_a_line_key: break;
-        }
+        if (skipped_cap.take()) skipped.push_back(skipped_text(w, verdict, name, count));
+    }
+    // The reader keeps no later duplicate: those come from what it told of them, as far as
+    // it kept them (the first 20 duplicate keys of the whole file).
+    for (const IniFinding& f : findings.kept) {
+        if (f.kind != IniFinding::Kind::duplicate_key || ini.section(f.section) != s) continue;
+        const std::string_view name = entry_name(f.text);
+        const ComponentVerdict verdict = later_duplicate_entry(name, count).verdict;
+        if (verdict != ComponentVerdict::not_a_line_key && skipped_cap.take())
+            skipped.push_back(skipped_text(w, verdict, name, count));
     }
     unread.finish(w, 1);
     // The lines themselves come from the prompt's own listing, in its order.
     const std::vector<std::string_view> lines = component_lines(ini);
     w.line(1, w.text(lines.empty() ? T::list_none : T::list_header));
+    // A list as long as the file, grown by doubling, would for a moment hold it twice: room
+    // for it and what follows is made at once (room not written costs no memory). A short
+    // list needs none.
+    std::size_t room = 0;
+    for (const std::string_view l : lines) room += l.size() + 7;
+    if (room > (std::size_t{1} << 16)) w.reserve(room + room / 8);
     for (const std::string_view l : lines) w.line(2, "- " + std::string(l));
     if (skipped.empty()) return;
     w.line(1, w.text(T::skipped_header));
@@ -401,24 +446,70 @@ void explain_components(Writer& w, const IniFile& ini) {
     skipped_cap.finish(w, 2);
 }
 
-void explain_findings(Writer& w, const std::vector<IniFinding>& findings) {
-    w.heading(T::h_findings);
-    if (findings.empty()) w.line(1, w.text(T::findings_none));
-    CappedList shown;
-    for (const IniFinding& f : findings) {
-        if (!shown.take()) continue;
-        std::string what;
-        switch (f.kind) {
-            case IniFinding::Kind::before_first_section: what = w.text(T::f_before_section, {f.text}); break;
-            case IniFinding::Kind::duplicate_section: what = w.text(T::f_duplicate_section, {f.text}); break;
-            case IniFinding::Kind::duplicate_key: what = w.text(T::f_duplicate_key, {f.text, f.section}); break;
-            case IniFinding::Kind::no_equals: what = w.text(T::f_no_equals, {f.text}); break;
-            case IniFinding::Kind::hash_line: what = w.text(T::f_hash, {f.text}); break;
-            case IniFinding::Kind::empty_name: what = w.text(T::f_empty_name, {f.text}); break;
-        }
-        w.line(1, w.text(T::line_prefix, {std::to_string(f.line)}) + what);
+// The launcher's own section that `name` would be but for blanks, or null.
+const char* own_section_but_for_blanks(std::string_view name) {
+    std::string packed;
+    for (const char c : name)
+        if (c != ' ' && c != '\t') packed += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (packed.size() == name.size()) return nullptr;  // no blanks: simply another name
+    for (const char* own : {MAIN_SECTION, COMPONENTS_SECTION})
+        if (packed == own) return own;
+    return nullptr;
+}
+
+// Sections no look-up of the launcher asks for. A name that is one of its own but for blanks
+// is the likely reason why every key of that section reads as absent.
+void explain_unread_sections(Writer& w, const IniFile& ini) {
+    CappedList unread;
+    for (const IniFile::Section& s : ini.sections()) {
+        if (&s == ini.section(MAIN_SECTION) || &s == ini.section(COMPONENTS_SECTION)) continue;
+        if (unread.shown + unread.not_shown == 0) w.heading(T::h_sections);
+        if (!unread.take()) continue;
+        const char* own = own_section_but_for_blanks(s.name);
+        w.line(1, own != nullptr ? w.text(T::near_miss_section, {s.name, own}) : w.text(T::unread_section, {s.name}));
     }
-    shown.finish(w, 1);
+    unread.finish(w, 1);
+}
+
+// Kinds that change what is read come first: a reader that hides a section or a key, or
+// ignores lines, is the likeliest reason for a value the author did not expect.
+constexpr IniFinding::Kind kFindingOrder[] = {
+    IniFinding::Kind::duplicate_section, IniFinding::Kind::duplicate_key, IniFinding::Kind::before_first_section,
+    IniFinding::Kind::not_a_header,      IniFinding::Kind::no_equals,     IniFinding::Kind::hash_line,
+    IniFinding::Kind::empty_name,
+};
+static_assert(std::size(kFindingOrder) == IniFinding::kinds);
+
+std::string finding_text(const Writer& w, const IniFinding& f) {
+    switch (f.kind) {
+        case IniFinding::Kind::before_first_section: return w.text(T::f_before_section, {f.text});
+        case IniFinding::Kind::duplicate_section: return w.text(T::f_duplicate_section, {f.text});
+        case IniFinding::Kind::duplicate_key: return w.text(T::f_duplicate_key, {f.text, f.section});
+        case IniFinding::Kind::no_equals: return w.text(T::f_no_equals, {f.text});
+        case IniFinding::Kind::hash_line: return w.text(T::f_hash, {f.text});
+        case IniFinding::Kind::empty_name: return w.text(T::f_empty_name, {f.text});
+        case IniFinding::Kind::not_a_header:
+            return w.text(f.text.find(']') != std::string::npos ? T::f_text_after_bracket : T::f_no_closing_bracket,
+                          {f.text});
+    }
+    return {};
+}
+
+void explain_findings(Writer& w, const IniFindings& findings) {
+    w.heading(T::h_findings);
+    bool any = false;
+    for (const IniFinding::Kind kind : kFindingOrder) {
+        CappedList shown;
+        for (const IniFinding& f : findings.kept) {
+            if (f.kind != kind || !shown.take()) continue;
+            w.line(1, w.text(T::line_prefix, {std::to_string(f.line)}) + finding_text(w, f));
+        }
+        // The reader kept no more than the list shows; it counted the rest.
+        shown.not_shown = findings.total_of(kind) - shown.shown;
+        shown.finish(w, 1);
+        any = any || shown.shown > 0;
+    }
+    if (!any) w.line(1, w.text(T::findings_none));
 }
 
 void explain_commands(Writer& w, int indent, const LaunchCommands& commands) {
@@ -457,6 +548,19 @@ void explain_decision(Writer& w, const LauncherState& state, DateTime now) {
     }
 }
 
+// UTF-16 is converted and cannot be invalid; UTF-8 is taken as it is, so a file written in
+// a code page such as Windows-1251 reads as garbage without a word unless this says so.
+void explain_invalid_utf8(Writer& w, std::string_view bytes) {
+    const std::size_t bad = first_invalid_utf8(bytes);
+    if (bad == std::string_view::npos) return;
+    // Line numbers as the reader counts them: CR LF, LF or a lone CR ends a line.
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < bad; ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
+    }
+    w.line(1, w.text(T::not_utf8, {std::to_string(line)}));
+}
+
 void explain_file(Writer& w, const ExplainInput& in) {
     w.heading(T::h_file);
     w.line(1, w.text(T::folder, {in.folder}));
@@ -465,6 +569,7 @@ void explain_file(Writer& w, const ExplainInput& in) {
             static constexpr T kEncodings[] = {T::enc_utf8, T::enc_utf8_bom, T::enc_utf16_le, T::enc_utf16_be};
             const T encoding = kEncodings[static_cast<int>(encoding_of(in.file.bytes))];
             w.line(1, w.text(T::file_read, {CONFIG_FILE_NAME, std::to_string(in.file.bytes.size()), w.text(encoding)}));
+            if (encoding == T::enc_utf8 || encoding == T::enc_utf8_bom) explain_invalid_utf8(w, in.file.bytes);
             break;
         }
         case ConfigRead::Status::missing: w.line(1, w.text(T::file_missing, {CONFIG_FILE_NAME})); break;
@@ -502,12 +607,14 @@ std::string explain_report(const ExplainInput& in) {
         return w.take();
     }
     // The one parse a normal start makes, here also telling what it forgave.
-    std::vector<IniFinding> findings;
-    const IniFile ini = IniFile::parse(in.file.bytes, &findings);
+    IniFindings findings;
+    findings.kept_per_kind = kListedAtMost;
+    const IniFile ini = IniFile::parse_in_place(in.file.bytes, &findings);
     const LauncherState state = launcher_state_from(ini, in.settings, in.now);
     explain_main(w, ini, in, state);
     explain_rule(w, state, in.now);
-    explain_components(w, ini);
+    explain_components(w, ini, findings);
+    explain_unread_sections(w, ini);
     explain_findings(w, findings);
     explain_decision(w, state, in.now);
     return w.take();

@@ -36,13 +36,6 @@ std::uint64_t hash_folded(std::string_view s, std::uint64_t seed) {
 
 std::uint64_t section_seed(std::size_t section) { return (section + 1) * 0x9E3779B97F4A7C15ull; }
 
-// A power of two at least twice `count`, so that probes stay short.
-std::vector<std::uint32_t> empty_slots(std::size_t count) {
-    std::size_t size = 8;
-    while (size < 2 * count) size *= 2;
-    return std::vector<std::uint32_t>(count == 0 ? 0 : size, 0);
-}
-
 // The slot `hash` leads to that is free or whose index `same` accepts; `slots` is not empty.
 template <typename Same>
 std::size_t probe(const std::vector<std::uint32_t>& slots, std::uint64_t hash, Same same) {
@@ -50,6 +43,17 @@ std::size_t probe(const std::vector<std::uint32_t>& slots, std::uint64_t hash, S
     std::size_t i = static_cast<std::size_t>(hash) & mask;
     while (slots[i] != 0 && !same(slots[i] - 1)) i = (i + 1) & mask;
     return i;
+}
+
+bool no_other(std::size_t) { return false; }
+
+// Whether a table must grow before it holds `count` indexes: it stays at most half full.
+bool must_grow(const std::vector<std::uint32_t>& slots, std::size_t count) { return 2 * count > slots.size(); }
+
+// A table twice the size (8 at first), all free; the caller puts its indexes back.
+void grow(std::vector<std::uint32_t>& slots) {
+    const std::size_t size = slots.empty() ? 8 : 2 * slots.size();
+    slots.assign(size, 0);
 }
 
 void append_utf8(std::string& out, char32_t cp) {
@@ -116,9 +120,11 @@ std::size_t decode(std::string& bytes) {
     return 0;
 }
 
-void note(std::vector<IniFinding>* findings, IniFinding::Kind kind, std::size_t line, std::string_view section,
+void note(IniFindings* findings, IniFinding::Kind kind, std::size_t line, std::string_view section,
           std::string_view text) {
-    if (findings != nullptr) findings->push_back({kind, line, std::string(section), std::string(text)});
+    if (findings == nullptr) return;
+    if (findings->total[static_cast<std::size_t>(kind)]++ < findings->kept_per_kind)
+        findings->kept.push_back({kind, line, std::string(section), std::string(text)});
 }
 
 }  // namespace
@@ -138,16 +144,33 @@ std::string_view unquote(std::string_view value) {
     return value;
 }
 
-IniFile IniFile::parse(std::string bytes, std::vector<IniFinding>* findings) {
-    using Kind = IniFinding::Kind;
+IniFile IniFile::parse(std::string bytes, IniFindings* findings) {
     IniFile ini;
     const std::size_t start = decode(bytes);
     ini.text_ = std::make_unique<const std::string>(std::move(bytes));
-    std::string_view rest = std::string_view(*ini.text_).substr(start);
+    ini.read_text(std::string_view(*ini.text_).substr(start), findings);
+    return ini;
+}
+
+IniFile IniFile::parse_in_place(std::string_view bytes, IniFindings* findings) {
+    switch (encoding_of(bytes)) {
+        case TextEncoding::utf16_le:
+        case TextEncoding::utf16_be: return parse(std::string(bytes), findings);  // decoded into a text of its own
+        case TextEncoding::utf8_bom: bytes.remove_prefix(3); break;
+        case TextEncoding::utf8: break;
+    }
+    IniFile ini;
+    ini.read_text(bytes, findings);
+    return ini;
+}
+
+void IniFile::read_text(std::string_view rest, IniFindings* findings) {
+    using Kind = IniFinding::Kind;
+    IniFile& ini = *this;
     std::vector<std::size_t> first_entry;  // of each section: spans are made once entries_ stops growing
-    // Line numbers of sections and entries, kept only for a caller that wants findings.
-    std::vector<std::size_t> section_lines, entry_lines;
-    const std::size_t first_finding = findings != nullptr ? findings->size() : 0;  // this parse appends after it
+    std::string_view section;              // the section the lines belong to, as written
+    bool in_section = false;               // after a header
+    bool section_kept = false;             // ... of a name not seen before
     std::size_t line_number = 0;
     while (!rest.empty()) {
         ++line_number;
@@ -162,20 +185,27 @@ IniFile IniFile::parse(std::string bytes, std::vector<IniFinding>* findings) {
         }
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-            ini.sections_.push_back({line.substr(1, line.size() - 2), {}});
-            first_entry.push_back(ini.entries_.size());
-            if (findings != nullptr) section_lines.push_back(line_number);
+            section = line.substr(1, line.size() - 2);
+            in_section = true;
+            section_kept = ini.add_section(section);
+            if (section_kept) {
+                first_entry.push_back(ini.entries_.size());
+            } else {
+                note(findings, Kind::duplicate_section, line_number, section, line);
+            }
             continue;
         }
-        const std::string_view section = ini.sections_.empty() ? std::string_view() : ini.sections_.back().name;
-        if (ini.sections_.empty()) {
-            note(findings, Kind::before_first_section, line_number, section, line);
+        // Each line is told once, by what makes it most surprising.
+        const bool bracket = line.front() == '[';
+        if (bracket) note(findings, Kind::not_a_header, line_number, section, line);
+        if (!in_section) {
+            if (!bracket) note(findings, Kind::before_first_section, line_number, section, line);
             continue;
         }
         if (line.front() == '#') note(findings, Kind::hash_line, line_number, section, line);
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) {
-            if (line.front() != '#') note(findings, Kind::no_equals, line_number, section, line);
+            if (line.front() != '#' && !bracket) note(findings, Kind::no_equals, line_number, section, line);
             continue;
         }
         const std::string_view name = trim(line.substr(0, eq));
@@ -183,62 +213,48 @@ IniFile IniFile::parse(std::string bytes, std::vector<IniFinding>* findings) {
             note(findings, Kind::empty_name, line_number, section, line);
             continue;
         }
-        ini.entries_.push_back({name, trim(line.substr(eq + 1))});
-        if (findings != nullptr) entry_lines.push_back(line_number);
+        // A later section of a name is never looked into, so neither are its entries.
+        if (section_kept && !ini.add_entry(first_entry, {name, trim(line.substr(eq + 1))}))
+            note(findings, Kind::duplicate_key, line_number, section, line);
     }
     for (std::size_t i = 0; i < ini.sections_.size(); ++i) {
         const std::size_t last = i + 1 < first_entry.size() ? first_entry[i + 1] : ini.entries_.size();
         ini.sections_[i].entries = std::span<const Entry>(ini.entries_).subspan(first_entry[i], last - first_entry[i]);
     }
-    ini.build_indexes();
-    if (findings != nullptr) ini.list_duplicates(section_lines, entry_lines, first_finding, *findings);
-    return ini;
 }
 
-// Duplicates show only once the indexes say which occurrence a look-up finds. They join
-// the other findings in file order.
-void IniFile::list_duplicates(const std::vector<std::size_t>& section_lines, const std::vector<std::size_t>& entry_lines,
-                              std::size_t first_finding, std::vector<IniFinding>& findings) const {
-    using Kind = IniFinding::Kind;
-    const std::size_t before = findings.size();
-    for (std::size_t s = 0; s < sections_.size(); ++s) {
-        const Section& here = sections_[s];
-        // The header line as written: the name's view sits between its brackets.
-        const std::string_view header(here.name.data() - 1, here.name.size() + 2);
-        if (section(here.name) != &here) note(&findings, Kind::duplicate_section, section_lines[s], here.name, header);
-        for (std::size_t e = 0; e < here.entries.size(); ++e) {
-            const Entry& entry = here.entries[e];
-            if (entry_index(here, entry.name) == e) continue;
-            // The trimmed line runs from the name's first byte to the value's last.
-            const std::string_view line(entry.name.data(),
-                                        static_cast<std::size_t>(entry.value.data() + entry.value.size() - entry.name.data()));
-            const auto index = static_cast<std::size_t>(&entry - entries_.data());
-            note(&findings, Kind::duplicate_key, entry_lines[index], here.name, line);
-        }
+bool IniFile::add_section(std::string_view name) {
+    const std::uint64_t hash = hash_folded(name, 0);
+    auto same = [&](std::size_t other) { return equal_folded(sections_[other].name, name); };
+    if (!section_slots_.empty() && section_slots_[probe(section_slots_, hash, same)] != 0) return false;
+    if (must_grow(section_slots_, sections_.size() + 1)) {
+        grow(section_slots_);
+        for (std::size_t s = 0; s < sections_.size(); ++s)
+            section_slots_[probe(section_slots_, hash_folded(sections_[s].name, 0), no_other)] =
+                static_cast<std::uint32_t>(s + 1);
     }
-    std::inplace_merge(findings.begin() + static_cast<std::ptrdiff_t>(first_finding),
-                       findings.begin() + static_cast<std::ptrdiff_t>(before), findings.end(),
-                       [](const IniFinding& a, const IniFinding& b) { return a.line < b.line; });
+    sections_.push_back({name, {}});
+    section_slots_[probe(section_slots_, hash, no_other)] = static_cast<std::uint32_t>(sections_.size());
+    return true;
 }
 
-// Indexes are built once the file is read: each name's first occurrence claims its slot.
-void IniFile::build_indexes() {
-    section_slots_ = empty_slots(sections_.size());
-    entry_slots_ = empty_slots(entries_.size());
-    for (std::size_t s = 0; s < sections_.size(); ++s) {
-        const std::string_view name = sections_[s].name;
-        const std::size_t slot = probe(section_slots_, hash_folded(name, 0),
-                                       [&](std::size_t other) { return equal_folded(sections_[other].name, name); });
-        if (section_slots_[slot] == 0) section_slots_[slot] = static_cast<std::uint32_t>(s + 1);
-        const std::size_t first = static_cast<std::size_t>(sections_[s].entries.data() - entries_.data());
-        for (std::size_t e = first; e < first + sections_[s].entries.size(); ++e) {
-            const std::string_view key = entries_[e].name;
-            const std::size_t at = probe(entry_slots_, hash_folded(key, section_seed(s)), [&](std::size_t other) {
-                return other >= first && other < e && equal_folded(entries_[other].name, key);
-            });
-            if (entry_slots_[at] == 0) entry_slots_[at] = static_cast<std::uint32_t>(e + 1);
+bool IniFile::add_entry(const std::vector<std::size_t>& first_entry, Entry entry) {
+    const std::size_t section = sections_.size() - 1;
+    const std::size_t first = first_entry[section];
+    const std::uint64_t hash = hash_folded(entry.name, section_seed(section));
+    auto same = [&](std::size_t other) { return other >= first && equal_folded(entries_[other].name, entry.name); };
+    if (!entry_slots_.empty() && entry_slots_[probe(entry_slots_, hash, same)] != 0) return false;
+    if (must_grow(entry_slots_, entries_.size() + 1)) {
+        grow(entry_slots_);
+        for (std::size_t s = 0, e = 0; e < entries_.size(); ++e) {
+            while (s + 1 < first_entry.size() && first_entry[s + 1] <= e) ++s;
+            entry_slots_[probe(entry_slots_, hash_folded(entries_[e].name, section_seed(s)), no_other)] =
+                static_cast<std::uint32_t>(e + 1);
         }
     }
+    entries_.push_back(entry);
+    entry_slots_[probe(entry_slots_, hash, no_other)] = static_cast<std::uint32_t>(entries_.size());
+    return true;
 }
 
 const IniFile::Section* IniFile::section(std::string_view name) const {

@@ -1,7 +1,9 @@
 #pragma once
 // An INI file read once into memory. Sections and entries keep file order and
 // duplicates; a look-up finds the first match under ASCII case folding.
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,17 +27,31 @@ struct IniFinding {
         no_equals,             // a line in a section without "=": ignored
         hash_line,             // starts with "#", which starts no comment here
         empty_name,            // "=value": an entry that can never be found
+        not_a_header,          // starts with "[" but does not end with "]": no section starts
     };
+    static constexpr std::size_t kinds = static_cast<std::size_t>(Kind::not_a_header) + 1;
     Kind kind;
     std::size_t line;     // 1-based, counted in the decoded text
     std::string section;  // the section it belongs to, as written; empty before the first
     std::string text;     // the line, trimmed
 };
 
+// The findings of one parse. Past `kept_per_kind` of a kind they are only counted, so that
+// a file of a million junk lines costs a count, not a million copies of them.
+struct IniFindings {
+    std::size_t kept_per_kind = std::numeric_limits<std::size_t>::max();
+    std::vector<IniFinding> kept;                 // file order
+    std::array<std::size_t, IniFinding::kinds> total{};  // of each kind, kept or not
+
+    std::size_t total_of(IniFinding::Kind kind) const { return total[static_cast<std::size_t>(kind)]; }
+};
+
 class IniFile {
 public:
     // Names and values are views into the file's text, which the IniFile owns: the whole
     // file costs its own size plus a few words per entry, not a string per name and value.
+    // A later section or entry of a name already seen is never found, so it is not kept:
+    // a file of repeated lines costs its text alone.
     struct Entry {
         std::string_view name;
         std::string_view value;  // as written, quotes included
@@ -47,8 +63,12 @@ public:
 
     // Decodes a UTF-8 or UTF-16 byte-order mark; bytes without one are taken as UTF-8.
     // Takes the bytes over: UTF-8 text is kept as it came, without a copy.
-    // With `findings`, also lists every line it forgives, in file order.
-    static IniFile parse(std::string bytes, std::vector<IniFinding>* findings = nullptr);
+    // With `findings`, also tells the lines it forgives, in file order; a repeated key
+    // inside a repeated section is not told apart from its section.
+    static IniFile parse(std::string bytes, IniFindings* findings = nullptr);
+    // The same, for a caller that keeps the bytes anyway: UTF-8 is read where it lies, with
+    // no copy, and `bytes` must then outlive the IniFile.
+    static IniFile parse_in_place(std::string_view bytes, IniFindings* findings = nullptr);
 
     IniFile(IniFile&&) = default;
     IniFile& operator=(IniFile&&) = default;
@@ -63,6 +83,8 @@ public:
     std::int32_t read_integer(std::string_view section, std::string_view name,
                               std::int32_t fallback) const;
 
+    // Every section the reader keeps: the first of each name, in file order.
+    std::span<const Section> sections() const { return sections_; }
     // The first section of that name, or null.
     const Section* section(std::string_view name) const;
     // Index of the first entry of that name within `s` (case folded), or empty.
@@ -70,17 +92,20 @@ public:
 
 private:
     IniFile() = default;
-    void build_indexes();
-    void list_duplicates(const std::vector<std::size_t>& section_lines, const std::vector<std::size_t>& entry_lines,
-                         std::size_t first_finding, std::vector<IniFinding>& findings) const;
+    // Reads the decoded `text`, which outlives this IniFile.
+    void read_text(std::string_view text, IniFindings* findings);
+    // Each adds a name not seen before and gives true, or gives false for one already seen.
+    bool add_section(std::string_view name);
+    bool add_entry(const std::vector<std::size_t>& first_entry, Entry entry);  // first_entry: of each section
 
-    // Held apart so that moving the IniFile never moves the bytes the views point into.
+    // Held apart so that moving the IniFile never moves the bytes the views point into;
+    // null when they are the caller's.
     std::unique_ptr<const std::string> text_;
     std::vector<Section> sections_;
     std::vector<Entry> entries_;  // every section's entries, in file order
     // Open-addressing hash tables of index + 1 (0 is a free slot), a power of two in size
-    // and at most half full: the first section of each folded name, and the first entry of
-    // each folded name within its section.
+    // and at most half full: each section, and each entry within its section. As the
+    // tables only ever hold first occurrences, a name found is the first of its kind.
     std::vector<std::uint32_t> section_slots_;
     std::vector<std::uint32_t> entry_slots_;
 };

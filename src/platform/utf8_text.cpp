@@ -12,7 +12,73 @@ int continuation_count(unsigned char lead) {
     return lead < 0xF8 ? 3 : -1;
 }
 
+// Length of the valid UTF-8 sequence at `i`, or 0 when none starts there.
+std::size_t valid_sequence(std::string_view s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
+    const unsigned lead = byte(0);
+    if (lead < 0x80) return 1;
+    // The range the second byte must fall in: narrower after E0, ED, F0 and F4.
+    unsigned low = 0x80, high = 0xBF;
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;   // overlong below U+0800
+        if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;   // overlong below U+10000
+        if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
 }  // namespace
+
+std::size_t first_invalid_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = valid_sequence(text, i);
+        if (n == 0) return i;
+        i += n;
+    }
+    return std::string_view::npos;
+}
+
+void append_visible(std::string& out, std::string_view text) {
+    std::size_t plain = 0;  // start of the run not yet copied
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            ++i;
+            continue;
+        }
+        // Two-byte sequences (Cyrillic, most of a Russian report) without the full check.
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+            i += 2;
+            continue;
+        }
+        const std::size_t n = c < 0x20 || c == 0x7F ? 0 : valid_sequence(text, i);
+        if (n > 0) {
+            i += n;
+            continue;
+        }
+        out.append(text.substr(plain, i - plain));
+        if (c < 0x20) {
+            out += "\xE2\x90";
+            out += static_cast<char>(0x80 + c);
+        } else {
+            out += c == 0x7F ? "\xE2\x90\xA1" : "\xEF\xBF\xBD";
+        }
+        plain = ++i;
+    }
+    out.append(text.substr(plain));
+}
 
 char32_t next_code_point(std::string_view s, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(s[i++]);

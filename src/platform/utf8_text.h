@@ -2,6 +2,7 @@
 // The little of UTF-8 that date-time text needs: code points, and case folding for the
 // alphabets that AM/PM designators are written in.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace qs {
@@ -18,5 +19,15 @@ char32_t fold_case(char32_t c);
 
 // Length in bytes of the prefix of `text` that equals `word` ignoring case, or 0.
 std::size_t match_ignoring_case(std::string_view text, std::string_view word);
+
+// Offset of the first byte that is not part of valid UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF), or npos when all of `text` is.
+std::size_t first_invalid_utf8(std::string_view text);
+
+// Appends `text` so that every character shows: a control character U+0000..U+001F as its
+// picture U+2400..U+241F ("\0" as "␀"), DEL as U+2421, and each byte of invalid UTF-8 as
+// U+FFFD, which is what Windows' conversion would show for it. A window and a file then
+// say the same, and no NUL ends a window's text early.
+void append_visible(std::string& out, std::string_view text);
 
 }  // namespace qs

@@ -159,6 +159,36 @@ class ExplainWithoutStandardOutput(LauncherTestCase):
                 self.assertEqual(folder.started(), [])
                 self.assertTrue(folder.ini_unchanged())
 
+    def test_control_characters_show_alike_in_a_file_and_in_the_window(self):
+        """A NUL inside a value shows as its picture, the same on both ways out; the values do not change."""
+        ini = (b"[main]\r\nupdates_present=\"1\x002\"\r\ninstallation_valid=1\r\n"
+               b"[update_components]\r\nlines_count=3\r\nline_0=Maps\r\nline_1=Sou\x00nds\r\nline_2=Weapons\r\n")
+        expected = ['updates_present = "1\u24002"', 'not an integer: "\u2400" after the digits; the default 0 is taken',
+                    "-> update waiting: no", "- Maps", "- Sou\u2400nds", "- Weapons", GAME_LINE["en"]]
+        folder = GameFolder("explain_controls_file", ini)
+        out_path = folder.path / "report.txt"
+        with open(out_path, "wb") as out:
+            self.start(folder, locale=LOCALES["en"], args=("--explain",), stdout=out)
+            self.assertEqual(self.exit_code(), 0)
+        in_file = stripped_lines(out_path.read_bytes().decode("utf-8"))
+        for line in expected:
+            self.assertIn(line, in_file)
+
+        folder = GameFolder("explain_controls_window", ini)
+        helper = self.run_without_output(folder, "en")
+        window = wait_until(lambda: next((w for w, t in visible_windows().items() if t == WINDOW_TITLE), None),
+                            30, what="the report window")
+        inspect = subprocess.run([WINE, str(BUILD / "tools/inspect_windows.exe")], env=self.start_env,
+                                 capture_output=True, text=True).stdout
+        form = next(w for w in map(json.loads, inspect.splitlines()) if w["title"] == WINDOW_TITLE)
+        in_window = stripped_lines(next(c["title"] for c in form["children"] if c["class"].lower() == "edit"))
+        self.assertEqual([line for line in in_window if line in expected], expected)
+        self.assertEqual(in_window[-5:], in_file[-5:])  # whole, to the decision's last line
+        screenshot("explain_window_controls")
+        key("Return", window=window)
+        self.assertEqual(helper.communicate(timeout=30)[0].strip(), "0")
+        self.assertTrue(folder.ini_unchanged())
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -25,6 +25,7 @@ TEST(OptionOf, FindsTheFirstOptionAndIgnoresTheRest) {
         {"\"C:\\x\\--explain\\quillstone_updater.exe\"", O::none},  // part of the program's name
         {"C:\\x\\quillstone_updater.exe\t\"--explain\"", O::explain},
         {"quillstone_updater.exe -store-token=42 --explain", O::explain},
+        {"quillstone_updater.exe \"-a b\" --explain", O::explain},  // a quoted argument before it
         {"quillstone_updater.exe --explain --help", O::explain},
         {"quillstone_updater.exe --help", O::help},
         {"quillstone_updater.exe /?", O::help},

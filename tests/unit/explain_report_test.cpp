@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "platform/utf8_text.h"
 
 namespace qs {
 namespace {
@@ -48,10 +51,27 @@ bool has_line(const std::string& report, const std::string& expected) {
     return false;
 }
 
+// Whether `expected` stand in the report one right after another, in this order.
+bool has_run_of_lines(const std::string& report, const std::vector<std::string>& expected) {
+    std::vector<std::string> lines = lines_of(report);
+    for (std::string& line : lines) line.erase(0, line.find_first_not_of(' '));
+    for (std::size_t i = 0; i + expected.size() <= lines.size(); ++i)
+        if (std::equal(expected.begin(), expected.end(), lines.begin() + static_cast<std::ptrdiff_t>(i))) return true;
+    return expected.empty();
+}
+
+std::string repeated(const std::string& line, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += line;
+    return out;
+}
+
 struct ReportCase {
     const char* name;
     std::string file;
     std::vector<std::string> expected_lines;
+    std::vector<std::string> absent_lines = {};  // lines that must not be in the report
+    std::vector<std::string> in_order = {};      // lines that must stand one right after another
 };
 
 // One row per kind of finding: the lines that tell it, as they stand in the report.
@@ -62,12 +82,21 @@ TEST_P(ExplainReportLines, HoldTheFinding) {
     const std::string report = explain_report(input_for(c.file));
     for (const std::string& expected : c.expected_lines)
         EXPECT_TRUE(has_line(report, expected)) << "missing line: " << expected << "\nin:\n" << report;
+    for (const std::string& absent : c.absent_lines)
+        EXPECT_FALSE(has_line(report, absent)) << "line that must be absent: " << absent << "\nin:\n" << report;
+    EXPECT_TRUE(has_run_of_lines(report, c.in_order)) << "lines not one after another as listed\nin:\n" << report;
 }
+
+using namespace std::string_literals;
 
 constexpr const char* kGame = "starts bin\\xrEngine.exe with the command line \"xrEngine.exe -no_staging\"";
 constexpr const char* kSilent = "starts CheckUpdates.exe with the command line \"CheckUpdates.exe silent\"";
 constexpr const char* kFast = "starts CheckUpdates.exe with the command line \"CheckUpdates.exe fast\"";
 const std::string kRecent = "last_update_check=12/15/2026 7:45:30 PM\n";
+const std::string kNotUtf8 =
+    "Bytes that are not valid UTF-8, first on line 3: the file was likely saved in a legacy code page (such as "
+    "Windows-1251), not in UTF-8. Such characters show as \"\xEF\xBF\xBD\".";
+const std::string kFuture = "A time in the future counts by its distance, as a past one does.";
 
 INSTANTIATE_TEST_SUITE_P(
     Findings, ExplainReportLines,
@@ -75,7 +104,23 @@ INSTANTIATE_TEST_SUITE_P(
         // the file
         {"utf8", "[main]\n", {"Folder: C:\\Games\\Quillstone", "update_configuration.ini: 7 bytes, UTF-8"}},
         {"utf8_bom", "\xEF\xBB\xBF[main]\n", {"update_configuration.ini: 10 bytes, UTF-8 with BOM"}},
-        {"utf16_le", std::string("\xFF\xFE[\0]\0", 6), {"update_configuration.ini: 6 bytes, UTF-16 LE"}},
+        {"utf16_le", std::string("\xFF\xFE[\0]\0", 6), {"update_configuration.ini: 6 bytes, UTF-16 LE"},
+         {"Bytes that are not valid UTF-8, first on line 1: the file was likely saved in a legacy code page (such as "
+          "Windows-1251), not in UTF-8. Such characters show as \"\xEF\xBF\xBD\"."}},
+        // Windows-1251 "Кор": three bytes that are no UTF-8, each shown as U+FFFD.
+        {"legacy_code_page", "[update_components]\nlines_count=1\nline_0=\xCA\xEE\xF0 1.2\n",
+         {"update_configuration.ini: 49 bytes, UTF-8", kNotUtf8, "- \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD 1.2"}},
+        {"legacy_code_page_lines_counted_as_the_reader_does", "[main]\r\n\rx=\xE9\n", {kNotUtf8}},
+        {"overlong_utf8_is_not_utf8", "[main]\n\nx=\xC0\xAF\n", {kNotUtf8}},
+        {"valid_utf8_bom_and_cyrillic", "\xEF\xBB\xBF[main]\n\nx=\xD0\x96\xF0\x9F\x98\x80\n", {"x: not a key the launcher reads"},
+         {kNotUtf8}},
+        // Control characters, NUL included, show as their pictures: the window and the file say the same.
+        {"controls_in_a_value_shown", "[main]\nupdates_present=\"1\0\x01" "2\"\n"s,
+         {"updates_present = \"1\xE2\x90\x80\xE2\x90\x81" "2\"",
+          "read as \"1\xE2\x90\x80\xE2\x90\x81" "2\" (the enclosing quotes removed)",
+          "not an integer: \"\xE2\x90\x80\" after the digits; the default 0 is taken", "-> update waiting: no"}},
+        {"controls_in_components_shown", "[update_components]\nlines_count=3\nline_0=Maps\nline_1=Sou\0nds\nline_2=We\tapons\x7F\n"s,
+         {"- Maps", "- Sou\xE2\x90\x80nds", "- We\xE2\x90\x89" "apons\xE2\x90\xA1"}},
         {"utf16_be", std::string("\xFE\xFF\0[\0]", 6), {"update_configuration.ini: 6 bytes, UTF-16 BE"}},
         // integers
         {"decimal", "[main]\ninstallation_valid=1\n", {"installation_valid = 1", "decimal 1", "-> installation valid: yes"}},
@@ -91,10 +136,21 @@ INSTANTIATE_TEST_SUITE_P(
         {"cyrillic_digit_told_whole", "[main]\nupdates_present=1\xD0\xB0\n",
          {"not an integer: \"\xD0\xB0\" after the digits; the default 0 is taken"}},
         {"overflow", "[main]\nupdates_present=2147483648\n",
-         {"not an integer: beyond the 32-bit range; the default 0 is taken"}},
+         {"not an integer: beyond the decimal range, -2147483648 to 2147483647 (only hexadecimal, octal and binary may "
+          "use all 32 bits); the default 0 is taken"}},
+        {"negative_overflow", "[main]\ninstallation_valid=-2147483649\n",
+         {"not an integer: beyond the decimal range, -2147483648 to 2147483647 (only hexadecimal, octal and binary may "
+          "use all 32 bits); the default 1 is taken"}},
+        {"hexadecimal_over_32_bits", "[main]\nupdates_present=$100000000\n",
+         {"not an integer: more than 32 bits; the default 0 is taken"}},
+        {"all_32_bits_of_hexadecimal", "[main]\nupdates_present=$FFFFFFFF\n", {"hexadecimal $FFFFFFFF is -1"}},
+        {"too_long", "[main]\nupdates_present=" + std::string(256, '1') + "\n",
+         {"not an integer: 256 bytes or more; the default 0 is taken"}},
         {"absent_keys", "[main]\n",
          {"installation_valid: absent; the default \"1\" is taken", "updates_present: absent; the default \"0\" is taken"}},
         {"unknown_key", "[main]\ninstalation_valid=0\n", {"instalation_valid: not a key the launcher reads"}},
+        {"duplicated_read_key_is_read", "[main]\nupdates_present=0\nUpdates_Present=1\n", {"-> update waiting: no"},
+         {"updates_present: not a key the launcher reads", "Updates_Present: not a key the launcher reads"}},
         // the last check
         {"separators_date_and_time", "[main]\n" + kRecent,
          {"date-time 2026-12-15 19:45:30, matched by the locale's separators (date and time)"}},
@@ -111,21 +167,36 @@ INSTANTIATE_TEST_SUITE_P(
         {"no_last_check", "[main]\n",
          {"not understood: the text is empty; taken as two days before now: 2026-12-13 20:00:00"}},
         // the 24-hour rule
+        {"checked_this_second", "[main]\nlast_update_check=12/15/2026 8:00:00 PM\n",
+         {"The last check was 0 s ago (0 s).", "Not more than 86400 s: no background check is due."}},
         {"checked_recently", "[main]\n" + kRecent,
          {"The last check was 14 min 30 s ago (870 s).", "Not more than 86400 s: no background check is due."}},
         {"exactly_a_day", "[main]\nlast_update_check=12/14/2026 8:00:00 PM\n",
          {"The last check was 1 d ago (86400 s).", "Not more than 86400 s: no background check is due."}},
         {"a_second_more", "[main]\nlast_update_check=12/14/2026 7:59:59 PM\n",
          {"The last check was 1 d 1 s ago (86401 s).", "More than 86400 s: a background check is due."}},
-        {"in_the_future", "[main]\nlast_update_check=12/17/2026 8:00:00 AM\n",
-         {"The last check is 1 d 12 h in the future (129600 s), which counts as well.",
+        {"in_the_future", "[main]\nlast_update_check=12/17/2026 8:00:00 AM\n", {},
+         {},
+         {"The last check is 1 d 12 h in the future (129600 s). " + kFuture,
           "More than 86400 s: a background check is due."}},
+        {"exactly_a_day_in_the_future", "[main]\nlast_update_check=12/16/2026 8:00:00 PM\n", {},
+         {},
+         {"The last check is 1 d in the future (86400 s). " + kFuture,
+          "Not more than 86400 s: no background check is due."}},
         // the components
         {"components", "[update_components]\nlines_count=3\nline_2=Maps\nline_0=Core\nline_05=x\nline_3=y\nline_1=\n",
          {"lines_count = 3", "The prompt would list:", "- Core", "- Maps", "line_05: leading zeros; it is not line_5",
-          "line_3: beyond lines_count 3", "line_1: empty"}},
+          "line_3: beyond lines_count 3", "line_1: empty"},
+         {"lines_count: not a key the launcher reads"}},
+        {"line_00_is_not_line_0", "[update_components]\nlines_count=1\nline_00=x\n",
+         {"line_00: leading zeros; it is not line_0", "The prompt would list no component lines."}},
         {"component_duplicate", "[update_components]\nlines_count=1\nline_0=a\nLINE_0=b\n",
          {"- a", "LINE_0: a later duplicate; the first one counts"}},
+        {"empty_later_duplicate", "[update_components]\nlines_count=1\nline_0=a\nline_0=\n",
+         {"- a", "line_0: a later duplicate; the first one counts"}, {"line_0: empty"}},
+        {"duplicate_beyond_the_count", "[update_components]\nlines_count=1\nline_0=a\nline_5=b\nline_5=c\n",
+         {"line_5: beyond lines_count 1"}, {"line_5: a later duplicate; the first one counts"},
+         {"line_5: beyond lines_count 1", "line_5: beyond lines_count 1"}},
         {"unreadable_count", "[update_components]\nlines_count=two\nline_0=a\n",
          {"not an integer: \"t\" where a digit should be; the default 0 is taken",
           "The prompt would list no component lines.", "line_0: beyond lines_count 0"}},
@@ -147,16 +218,48 @@ INSTANTIATE_TEST_SUITE_P(
          {"line 2: # updates_present=1: \"#\" does not start a comment here, only \";\" does",
           "# updates_present: not a key the launcher reads"}},
         {"empty_name", "[main]\n=1\n", {"line 2: =1: no name before \"=\", never read"}},
+        {"exactly_21_of_a_kind", "[main]\n" + repeated("junk\n", 21), {}, {"line 22: junk: no \"=\", ignored"},
+         {"line 21: junk: no \"=\", ignored", "... and 1 more like these, not shown"}},
+        // Each kind has a cap of its own, and those that change what is read come first.
+        {"a_cap_per_kind", "[main]\n" + repeated("# note\n", 25) + repeated("junk\n", 3) + "[Main]\n",
+         {"line 21: # note: \"#\" does not start a comment here, only \";\" does",
+          "... and 5 more like these, not shown"},
+         {"line 22: # note: \"#\" does not start a comment here, only \";\" does"},
+         {"Mistakes the reader forgives silently", "line 30: [Main]: a duplicate section; the first one counts",
+          "line 27: junk: no \"=\", ignored", "line 28: junk: no \"=\", ignored", "line 29: junk: no \"=\", ignored",
+          "line 2: # note: \"#\" does not start a comment here, only \";\" does"}},
+        // Sections no look-up asks for, and [ lines that are no header, with why.
+        {"near_misses_of_the_launchers_sections",
+         "[ main ]\nupdates_present=1\n[main] ; note\n[Update_Components\t]\nlines_count=1\n[extra]\n[main\n",
+         {"installation_valid: absent; the default \"1\" is taken",
+          "line 3: [main] ; note: no section header, since text follows the \"]\" (a header takes no comment); no "
+          "section starts here",
+          "line 7: [main: no section header, since it does not end with \"]\"; no section starts here"},
+         {"None."},
+         {"Sections the launcher does not read", "[ main ]: never read; it differs from [main] only by blanks",
+          "[Update_Components\xE2\x90\x89]: never read; it differs from [update_components] only by blanks",
+          "[extra]: never read", ""}},
+        {"read_sections_are_not_listed", "[MAIN]\n[update_components]\n[]\n", {"[]: never read"},
+         {"[MAIN]: never read", "[update_components]: never read"}},
+        {"many_unread_sections", "[main]\n" + [] {
+             std::string f;
+             for (int i = 0; i < 22; ++i) f += "[s" + std::to_string(i) + "]\n";
+             return f;
+         }(), {"[s19]: never read"}, {"[s20]: never read"},
+         {"[s19]: never read", "... and 2 more like these, not shown"}},
         // the decision
         {"nothing_asked_stale", "[main]\n", {"It asks nothing and:", kGame, kSilent}},
         {"error_box", "[main]\ninstallation_valid=0\nupdates_present=1\n",
          {"It shows the error box \"Mod files in inconsistent state, update is required. Do you want to update now?\". "
           "Then:",
-          "Yes:", kFast, "No, Esc or closing the box:", "starts nothing",
-          "The rule applies only when nothing is asked, and this start asks."}},
+          "The rule applies only when nothing is asked, and this start asks."},
+         {},
+         {"Yes:", kFast, "No, Esc or closing the box:", "starts nothing"}},
         {"update_prompt", "[main]\nupdates_present=1\n",
-         {"It shows the update prompt \"New update found. Do you want to update the mod now?\". Then:", "Yes:", kFast,
-          "No, or closing the prompt with Alt+F4:", kGame, "Change log (opened in the browser):", "starts nothing"}},
+         {"It shows the update prompt \"New update found. Do you want to update the mod now?\". Then:"},
+         {},
+         {"Yes:", kFast, "No, or closing the prompt with Alt+F4:", kGame, "Change log (opened in the browser):",
+          "starts nothing"}},
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -172,6 +275,26 @@ TEST(ExplainReport, ListsOfOneKindAreCutShortAfterTwenty) {
     EXPECT_TRUE(has_line(report, "line_20: beyond lines_count 1"));
     EXPECT_FALSE(has_line(report, "line_21: beyond lines_count 1"));
     EXPECT_TRUE(has_line(report, "... and 3 more like these, not shown"));
+}
+
+// Whatever bytes the file holds, the report's own text is UTF-8 with no control character
+// but its line ends: what a window shows is what a file shows.
+TEST(ExplainReport, HoldsNoRawControlCharacterOrInvalidUtf8) {
+    const std::string files[] = {
+        "[main]\nupdates_present=\"1\0 2\"\n\x1B[31m=\x7F\n[\x01]\n"s,
+        "\0\0[main]\n[update_components]\nlines_count=1\nline_0=\xFF\x80\0x\n"s,
+        "[main]\nlast_update_check=\x05\xC3\n# \x08\n",
+    };
+    for (const std::string& file : files) {
+        for (const std::uint32_t lang : {kEnglish, kRussian}) {
+            const std::string report = explain_report(input_for(file, lang));
+            EXPECT_EQ(first_invalid_utf8(report), std::string::npos) << report;
+            for (const char c : report) {
+                const auto byte = static_cast<unsigned char>(c);
+                EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7F)) << static_cast<int>(byte) << "\nin:\n" << report;
+            }
+        }
+    }
 }
 
 TEST(ExplainReport, NothingAskedAndRecentStartsOnlyTheGame) {

@@ -18,6 +18,7 @@ class IniLookup : public ::testing::TestWithParam<LookupCase> {};
 TEST_P(IniLookup, FindsTheFirstMatch) {
     const LookupCase& c = GetParam();
     EXPECT_EQ(IniFile::parse(c.file).find(c.section, c.key), c.expected);
+    EXPECT_EQ(IniFile::parse_in_place(c.file).find(c.section, c.key), c.expected) << "read in place";
 }
 
 using namespace std::string_literals;
@@ -33,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"utf16le_bom", "\xFF\xFE[\0m\0a\0i\0n\0]\0\n\0k\0=\0\x16\x04\n\0"s, "main", "k", "\xD0\x96"},
         {"utf16be_bom", "\xFE\xFF\0[\0m\0a\0i\0n\0]\0\n\0k\0=\xD8\x3D\xDE\x00"s, "main", "k",
          "\xF0\x9F\x98\x80"},
+        {"utf16_odd_last_byte", "\xFF\xFE[\0s\0]\0\n\0k\0=\0a\0b"s, "s", "k", "a\xEF\xBF\xBD"},
         {"utf16_lone_surrogate", "\xFF\xFE[\0s\0]\0\n\0k\0=\0\x00\xD8"s, "s", "k", "\xEF\xBF\xBD"},
         {"control_bytes_trimmed", "\t [main]\x01\n \x1Fkey = value \t\n", "main", "key", "value"},
         {"nul_trimmed", "[main]\nkey=value\0\0"s, "main", "key", "value"},
@@ -93,15 +95,24 @@ TEST(IniFindings, TellEveryForgivenLine) {
         {"hash_without_equals", "[main]\n# note\n", {{Kind::hash_line, 2, "main", "# note"}}},
         {"hash_with_equals_is_an_entry", "[main]\n#key=1\n", {{Kind::hash_line, 2, "main", "#key=1"}}},
         {"empty_name", "[main]\n=1\n", {{Kind::empty_name, 2, "main", "=1"}}},
-        {"section_with_a_note_is_no_header", "[main]\n[other] ; x\n", {{Kind::no_equals, 2, "main", "[other] ; x"}}},
+        {"section_with_a_note_is_no_header", "[main]\n[other] ; x\n", {{Kind::not_a_header, 2, "main", "[other] ; x"}}},
+        {"unclosed_header_before_the_first_section", "[main\nk=1\n",
+         {{Kind::not_a_header, 1, "", "[main"}, {Kind::before_first_section, 2, "", "k=1"}}},
+        {"bracket_line_with_equals_is_an_entry_too", "[main]\n[a=1\n", {{Kind::not_a_header, 2, "main", "[a=1"}}},
+        {"keys_of_a_hidden_section_are_not_told_again", "[main]\nk=1\n[main]\nk=2\nk=3\n",
+         {{Kind::duplicate_section, 3, "main", "[main]"}}},
+        {"in_file_order", "a\n[s]\nk=1\n[s]\n[t]\nk=1\nK=2\n#\n",
+         {{Kind::before_first_section, 1, "", "a"}, {Kind::duplicate_section, 4, "s", "[s]"},
+          {Kind::duplicate_key, 7, "t", "K=2"}, {Kind::hash_line, 8, "t", "#"}}},
         {"lines_counted_across_crlf_and_cr", "[main]\r\n\r\nx\ry\n",
          {{Kind::no_equals, 3, "main", "x"}, {Kind::no_equals, 4, "main", "y"}}},
         {"utf16_lines", std::string("\xFF\xFE[\0m\0]\0\n\0z\0", 12), {{Kind::no_equals, 2, "m", "z"}}},
     };
     for (const FindingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<IniFinding> findings;
-        const IniFile with = IniFile::parse(c.file, &findings);
+        IniFindings told;
+        const IniFile with = IniFile::parse(c.file, &told);
+        const std::vector<IniFinding>& findings = told.kept;
         ASSERT_EQ(findings.size(), c.expected.size());
         for (std::size_t i = 0; i < findings.size(); ++i) {
             EXPECT_EQ(findings[i].kind, c.expected[i].kind) << i;
@@ -114,12 +125,36 @@ TEST(IniFindings, TellEveryForgivenLine) {
 
 TEST(IniFindings, AskingChangesNothingThatIsRead) {
     const std::string file = "x=0\n[main]\n#a=1\nkey=1\nKEY=2\nnoise\n[MAIN]\nkey=3\n";
-    std::vector<IniFinding> findings;
+    IniFindings findings;
     const IniFile with = IniFile::parse(file, &findings);
     const IniFile without = IniFile::parse(file);
     for (const char* key : {"key", "#a", "x", "noise"})
         EXPECT_EQ(with.find("main", key), without.find("main", key)) << key;
     EXPECT_EQ(with.find("main", "key"), "1");
+}
+
+// A file of repeated lines is read as a file of one: a repeated section or key is never
+// found, so the reader keeps none, and a kind's findings past the cap are only counted.
+TEST(IniFindings, RepeatsAreCountedNotKept) {
+    std::string file = "[main]\nkey=1\n";
+    for (int i = 0; i < 30; ++i) file += "KEY=2\nnoise\n";
+    for (int i = 0; i < 30; ++i) file += "[]\n[MAIN]\nkey=3\n";
+    IniFindings findings;
+    findings.kept_per_kind = 20;
+    const IniFile ini = IniFile::parse(file, &findings);
+    ASSERT_EQ(ini.sections().size(), 2u);
+    EXPECT_EQ(ini.sections()[0].entries.size(), 1u);
+    EXPECT_EQ(ini.sections()[1].entries.size(), 0u);
+    EXPECT_EQ(ini.find("main", "key"), "1");
+    EXPECT_EQ(ini.find("", "key"), std::nullopt);
+    EXPECT_EQ(findings.total_of(Kind::duplicate_section), 59u);  // 29 of [] and 30 of [MAIN]
+    EXPECT_EQ(findings.total_of(Kind::duplicate_key), 30u);      // none told of the hidden [MAIN]s
+    EXPECT_EQ(findings.total_of(Kind::no_equals), 30u);
+    std::size_t kept_no_equals = 0;
+    for (const IniFinding& f : findings.kept) kept_no_equals += f.kind == Kind::no_equals;
+    EXPECT_EQ(kept_no_equals, 20u);
+    EXPECT_EQ(findings.kept.size(), 60u);
+    for (std::size_t i = 1; i < findings.kept.size(); ++i) EXPECT_LT(findings.kept[i - 1].line, findings.kept[i].line);
 }
 
 TEST(EncodingOf, FollowsTheByteOrderMark) {

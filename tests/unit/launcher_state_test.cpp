@@ -143,12 +143,28 @@ TEST(ComponentEntry, SaysWhyAnEntryIsNotListed) {
     const IniFile ini = IniFile::parse(file);
     const IniFile::Section& section = *ini.section("update_components");
     std::vector<std::string_view> listed;
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const ComponentEntry entry = component_entry(ini, section, i, 3);
-        EXPECT_EQ(entry.verdict, cases[i].verdict) << cases[i].key << " (entry " << i << ")";
-        if (entry.verdict == ComponentVerdict::listed) listed.push_back(cases[i].value);
+    std::size_t i = 0;  // the entry the reader kept for the case
+    for (const VerdictCase& c : cases) {
+        // The reader keeps no later duplicate: its verdict is told from its name alone.
+        const ComponentEntry entry = c.verdict == ComponentVerdict::later_duplicate
+                                         ? later_duplicate_entry(c.key, 3)
+                                         : component_entry(ini, section, i++, 3);
+        EXPECT_EQ(entry.verdict, c.verdict) << c.key;
+        if (entry.verdict == ComponentVerdict::listed) listed.push_back(c.value);
     }
+    EXPECT_EQ(i, section.entries.size());
     EXPECT_EQ(component_lines(ini), listed);  // the listing keeps exactly the entries found listed
+}
+
+// A later entry of a name already held: what it would have been had it come first, but
+// never listed.
+TEST(ComponentEntry, LaterDuplicateIsToldByItsName) {
+    const std::pair<const char*, ComponentVerdict> cases[] = {
+        {"line_0", ComponentVerdict::later_duplicate},  {"LINE_2", ComponentVerdict::later_duplicate},
+        {"line_3", ComponentVerdict::beyond_count},     {"line_05", ComponentVerdict::leading_zeros},
+        {"lines_count", ComponentVerdict::not_a_line_key},
+    };
+    for (const auto& [key, verdict] : cases) EXPECT_EQ(later_duplicate_entry(key, 3).verdict, verdict) << key;
 }
 
 class ConfigFileInWorkingDirectory : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "config/launcher_state.h"
 #include "dialogue/message_catalog.h"
 #include "dialogue/prompt_result.h"
+#include "launcher/game_end_report.h"
 #include "launcher/launch_decision.h"
 #include "platform/date_time_text.h"
 #include "platform/ini_file.h"
@@ -35,7 +36,7 @@ enum class T {
     h_findings, findings_none, line_prefix, f_before_section, f_duplicate_section, f_duplicate_key,
     f_no_equals, f_hash, f_empty_name, f_text_after_bracket, f_no_closing_bracket,
     h_decision, d_cannot_open, d_nothing_asked, d_error_box, d_prompt, answer_yes, answer_box_no,
-    answer_prompt_no, answer_changelog, starts, starts_nothing, more_not_shown, count
+    answer_prompt_no, answer_changelog, starts, starts_nothing, game_end_rule, more_not_shown, count
 };
 
 struct ReportText {
@@ -158,6 +159,13 @@ constexpr std::array<ReportText, static_cast<std::size_t>(T::count)> kTexts{{
     {T::answer_changelog, "Change log (opened in the browser):", "История версий (открывается в браузере):"},
     {T::starts, "starts {0} with the command line \"{1}\"", "запускает {0} с командной строкой \"{1}\""},
     {T::starts_nothing, "starts nothing", "ничего не запускает"},
+    {T::game_end_rule,
+     "Once the game runs, it waits for its end. A game that ends within {0} s of its start with a Windows error "
+     "code (0xC0000000 to 0xCFFFFFFF, other than 0xC000013A) and was not killed with left Ctrl + F4 is reported in a "
+     "box with its code and a reason; the launcher then ends with that code. Any other end gives 0.",
+     "Когда игра запущена, ждёт её завершения. Если игра завершилась не позже чем через {0} с после запуска с "
+     "кодом ошибки Windows (от 0xC0000000 до 0xCFFFFFFF, кроме 0xC000013A) и не была закрыта по левому Ctrl + F4, "
+     "показывает окно с кодом и причиной и завершается с этим кодом. При любом другом завершении код 0."},
     {T::more_not_shown, "... and {0} more like these, not shown", "... и ещё {0} таких же, не показаны"},
 }};
 
@@ -525,17 +533,23 @@ void explain_decision(Writer& w, const LauncherState& state, DateTime now) {
         T label;
         int code;
     };
+    bool game_may_start = false;
     const auto answers = [&](std::initializer_list<Answer> list) {
         for (const Answer& a : list) {
             w.line(2, w.text(a.label));
-            explain_commands(w, 3, commands_for(state, a.code, now));
+            const LaunchCommands commands = commands_for(state, a.code, now);
+            game_may_start = game_may_start || !commands.game.empty();
+            explain_commands(w, 3, commands);
         }
     };
     switch (question_for(state)) {
-        case Question::none:
+        case Question::none: {
             w.line(1, w.text(T::d_nothing_asked));
-            explain_commands(w, 2, commands_for(state, 0, now));
+            const LaunchCommands commands = commands_for(state, 0, now);
+            game_may_start = !commands.game.empty();
+            explain_commands(w, 2, commands);
             break;
+        }
         case Question::error_box:
             w.line(1, w.text(T::d_error_box, {localized_text("err_inconsistent", w.lang_id())}));
             answers({{T::answer_yes, IDYES_ANSWER}, {T::answer_box_no, 7}});
@@ -546,6 +560,7 @@ void explain_decision(Writer& w, const LauncherState& state, DateTime now) {
                      {T::answer_changelog, PROMPT_CHANGELOG}});
             break;
     }
+    if (game_may_start) w.line(1, w.text(T::game_end_rule, {std::to_string(EARLY_END_MS / 1000)}));
 }
 
 // UTF-16 is converted and cannot be invalid; UTF-8 is taken as it is, so a file written in

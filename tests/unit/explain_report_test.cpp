@@ -96,6 +96,10 @@ const std::string kRecent = "last_update_check=12/15/2026 7:45:30 PM\n";
 const std::string kNotUtf8 =
     "Bytes that are not valid UTF-8, first on line 3: the file was likely saved in a legacy code page (such as "
     "Windows-1251), not in UTF-8. Such characters show as \"\xEF\xBF\xBD\".";
+const std::string kGameEndRule =
+    "Once the game runs, it waits for its end. A game that ends within 60 s of its start with a Windows error code "
+    "(0xC0000000 to 0xCFFFFFFF, other than 0xC000013A) and was not killed with left Ctrl + F4 is reported in a box "
+    "with its code and a reason; the launcher then ends with that code. Any other end gives 0.";
 const std::string kFuture = "A time in the future counts by its distance, as a past one does.";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,18 +252,19 @@ INSTANTIATE_TEST_SUITE_P(
          }(), {"[s19]: never read"}, {"[s20]: never read"},
          {"[s19]: never read", "... and 2 more like these, not shown"}},
         // the decision
-        {"nothing_asked_stale", "[main]\n", {"It asks nothing and:", kGame, kSilent}},
+        {"nothing_asked_stale", "[main]\n", {"It asks nothing and:", kGame, kSilent}, {},
+         {kSilent, kGameEndRule}},
         {"error_box", "[main]\ninstallation_valid=0\nupdates_present=1\n",
          {"It shows the error box \"Mod files in inconsistent state, update is required. Do you want to update now?\". "
           "Then:",
           "The rule applies only when nothing is asked, and this start asks."},
-         {},
+         {kGameEndRule},  // no answer starts the game
          {"Yes:", kFast, "No, Esc or closing the box:", "starts nothing"}},
         {"update_prompt", "[main]\nupdates_present=1\n",
          {"It shows the update prompt \"New update found. Do you want to update the mod now?\". Then:"},
          {},
          {"Yes:", kFast, "No, or closing the prompt with Alt+F4:", kGame, "Change log (opened in the browser):",
-          "starts nothing"}},
+          "starts nothing", kGameEndRule}},
     }),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -26,10 +26,14 @@ CASES = [
 ]
 
 
+PREFIXES = set()
+
+
 def wine_env(locale):
     """The environment of this test's own prefix for `locale`, its wineserver running."""
     env = dict(HOST_ENV, QS_WINE_ROOT=WINE_ROOT)
     prefix = subprocess.check_output([str(SOURCE / "scripts/wine-prefix"), locale], text=True, env=env).strip()
+    PREFIXES.add(prefix)
     return dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", LC_ALL=locale, WINEDLLOVERRIDES="mscoree,mshtml=")
 
 
@@ -96,6 +100,13 @@ class PlayersOwnFormat(LauncherTestCase):
                                          stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.DEVNULL)
         self.addCleanup(self._stop, self.launcher, folder, self.env)
         return self.launcher
+
+
+def tearDownModule():
+    """scripts/test-session stops the servers of the prefixes it knows; these are this test's own."""
+    for prefix in PREFIXES:
+        subprocess.run(["wineserver", "-k"], env=dict(HOST_ENV, WINEPREFIX=prefix), capture_output=True)
+        subprocess.run(["wineserver", "-w"], env=dict(HOST_ENV, WINEPREFIX=prefix), capture_output=True)
 
 
 if __name__ == "__main__":

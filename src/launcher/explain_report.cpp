@@ -28,7 +28,7 @@ enum class T {
     file_folder, file_cannot_open, h_regional, locale, patterns, separators, designators, now,
     absent, read_as_unquoted, int_decimal, int_hex, int_octal, int_binary, int_failed,
     why_empty, why_too_long, why_no_digits, why_after_digits, why_not_digit, why_out_of_range, why_over_32_bits, a_blank,
-    flag_valid, flag_updates, yes, no, date_read, by_separators, by_patterns, parts_date_time,
+    flag_valid, flag_updates, yes, no, date_read, by_separators, by_patterns, by_names, parts_date_time,
     parts_date, parts_time, date_failed, date_empty, date_unknown_form, not_read_key,
     unit_days, unit_hours, unit_minutes, unit_seconds, h_rule, age_past, age_future, rule_due, rule_not_due, rule_unused,
     h_components, section_absent, list_header, list_none, skipped_header, skip_beyond,
@@ -96,6 +96,8 @@ constexpr std::array<ReportText, static_cast<std::size_t>(T::count)> kTexts{{
     {T::date_read, "date-time {0}, matched by {1}", "дата и время {0}, распознано {1}"},
     {T::by_separators, "the locale's separators ({0})", "по разделителям локали ({0})"},
     {T::by_patterns, "the short date and long time patterns ({0})", "по шаблонам краткой даты и полного времени ({0})"},
+    {T::by_names, "the short date and long time patterns, with the day and month names ({0})",
+     "по шаблонам краткой даты и полного времени, с названиями дней и месяцев ({0})"},
     {T::parts_date_time, "date and time", "дата и время"},
     {T::parts_date, "date alone, at midnight", "только дата, полночь"},
     {T::parts_time, "time alone, on 1899-12-30", "только время, на 1899-12-30"},
@@ -319,7 +321,9 @@ void explain_last_check(Writer& w, const IniFile& ini, const ExplainInput& in, c
     const std::string parts = w.text(reading->has_date && reading->has_time ? T::parts_date_time
                                      : reading->has_date                    ? T::parts_date
                                                                             : T::parts_time);
-    const T way = reading->way == DateTimeWay::separators ? T::by_separators : T::by_patterns;
+    const T way = reading->way == DateTimeWay::separators ? T::by_separators
+                  : reading->way == DateTimeWay::names    ? T::by_names
+                                                          : T::by_patterns;
     w.line(2, w.text(T::date_read, {iso(reading->value), w.text(way, {parts})}));
 }
 

@@ -1,4 +1,5 @@
 // Date-time text matched against the locale's own short date and long time patterns.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,16 @@ std::size_t match_loosely(std::string_view text, std::string_view word) {
     }
 }
 
-enum class PartKind { literal, blank, day, month, year, hour, hour12, minute, second, designator };
+enum class PartKind {
+    literal, blank, day, month, year, hour, hour12, minute, second, designator, day_name, month_name
+};
 
 bool is_number(PartKind kind) {
-    return kind != PartKind::literal && kind != PartKind::blank && kind != PartKind::designator;
+    return kind != PartKind::literal && kind != PartKind::blank && kind != PartKind::designator &&
+           kind != PartKind::day_name && kind != PartKind::month_name;
 }
+
+bool is_name(PartKind kind) { return kind == PartKind::day_name || kind == PartKind::month_name; }
 
 struct PatternPart {
     PartKind kind = PartKind::literal;
@@ -83,8 +89,9 @@ std::optional<PartKind> field_of(char letter, PatternKind kind) {
 }
 
 // Appends the parts of a Windows date or time format picture: runs of format letters,
-// text in single quotes ('' is one quote) and other characters as literals, blanks.
-// False for what text cannot be matched against: day and month names, eras.
+// text in single quotes ('' is one quote) and other characters as literals, blanks. A run
+// of three or more d or M is a name. False for what text cannot be matched against: eras,
+// whose names and years Windows takes from calendars other than the Gregorian.
 bool append_pattern_parts(std::string_view pattern, PatternKind kind, std::vector<PatternPart>& parts) {
     const auto add = [&](PartKind k, std::string_view bytes = {}) {
         if (parts.empty() || parts.back().kind != k) parts.push_back({k, 0, {}});
@@ -116,8 +123,10 @@ bool append_pattern_parts(std::string_view pattern, PatternKind kind, std::vecto
         std::size_t run = 1;
         while (i + run < pattern.size() && pattern[i + run] == c) ++run;
         i += run;
-        if ((*field == PartKind::day || *field == PartKind::month) && run > 2) return false;  // a name
-        parts.push_back({*field, static_cast<int>(run), {}});
+        PartKind part = *field;
+        if (run > 2 && part == PartKind::day) part = PartKind::day_name;
+        if (run > 2 && part == PartKind::month) part = PartKind::month_name;
+        parts.push_back({part, static_cast<int>(run), {}});
     }
     return true;
 }
@@ -162,13 +171,59 @@ struct DesignatorWords {
     const std::vector<DesignatorWord>& for_letters(int letters) const { return letters == 1 ? one_letter : whole; }
 };
 
+NamesInPattern names_in(const std::vector<PatternPart>& parts) {
+    NamesInPattern names;
+    for (const PatternPart& part : parts) {
+        if (part.kind == PartKind::day_name) (part.letters == 3 ? names.abbreviated_days : names.days) = true;
+        if (part.kind == PartKind::month_name) (part.letters == 3 ? names.abbreviated_months : names.months) = true;
+    }
+    return names;
+}
+
+struct NameWord {
+    std::string text;
+    int number;  // month 1..12; day of the week 1..7, Monday first
+};
+
+// The names a day or month field may be: for a month both its forms, since Windows writes
+// the genitive beside a day number in some locales and the nominative elsewhere. Built once
+// per text, and only for the names the pattern writes.
+struct NameWords {
+    std::vector<NameWord> abbreviated_days, days, abbreviated_months, months;
+
+    NameWords(const DateNames& names, NamesInPattern needed) {
+        if (needed.abbreviated_days) add(names.abbreviated_days, abbreviated_days);
+        if (needed.days) add(names.days, days);
+        if (needed.abbreviated_months) {
+            add(names.abbreviated_months, abbreviated_months);
+            add(names.abbreviated_genitive_months, abbreviated_months);
+        }
+        if (needed.months) {
+            add(names.months, months);
+            add(names.genitive_months, months);
+        }
+    }
+
+    const std::vector<NameWord>& for_part(const PatternPart& part) const {
+        if (part.kind == PartKind::day_name) return part.letters == 3 ? abbreviated_days : days;
+        return part.letters == 3 ? abbreviated_months : months;
+    }
+
+private:
+    template <std::size_t N>
+    static void add(const std::array<std::string, N>& names, std::vector<NameWord>& words) {
+        for (std::size_t i = 0; i < N; ++i) words.push_back({plain_text(names[i]), static_cast<int>(i + 1)});
+    }
+};
+
 // Walks `text` (already plain) along the parts. Blanks in the text are skipped before each
 // part, but the digits of two numbers may touch only where the pattern puts the fields side
 // by side. A designator the text lacks reads as none; one that could be either fails.
 class PatternMatcher {
 public:
-    PatternMatcher(std::string_view text, const DesignatorWords& designators, int current_year)
-        : text_(text), designators_(designators), current_year_(current_year) {}
+    PatternMatcher(std::string_view text, const DesignatorWords& designators, const NameWords& names,
+                   int current_year)
+        : text_(text), designators_(designators), names_(names), current_year_(current_year) {}
 
     std::optional<FieldValues> match(const std::vector<PatternPart>& parts) {
         FieldValues values;
@@ -179,6 +234,7 @@ public:
             bool found = true;
             if (part.kind == PartKind::literal) found = literal(part.literal);
             else if (part.kind == PartKind::designator) found = designator(part.letters, values.meridiem);
+            else if (is_name(part.kind)) found = name(part, values);
             else if (is_number(part.kind))
                 found = !(after_digit && !is_number(previous)) && number(part, values);
             if (!found) return std::nullopt;
@@ -219,6 +275,26 @@ private:
         return true;
     }
 
+    // The longest name that the text goes on with. A day name need only be one of the seven:
+    // the date itself says which day it is. A month name gives the month, and fails when
+    // two months are written alike.
+    bool name(const PatternPart& part, FieldValues& values) {
+        std::size_t longest = 0;
+        int found = 0;
+        bool ambiguous = false;
+        for (const NameWord& word : names_.for_part(part)) {
+            const std::size_t length = match_loosely(text_.substr(at_), word.text);
+            if (length == 0 || length < longest) continue;
+            ambiguous = length == longest && (ambiguous || found != word.number);
+            longest = length;
+            found = word.number;
+        }
+        if (longest == 0) return false;
+        if (part.kind == PartKind::month_name && (ambiguous || !agree(values.month, found))) return false;
+        at_ += longest;
+        return true;
+    }
+
     // A run of digits, as many as the field is written with at most: two for every field
     // but a year of three or more letters, which has four, or five for "yyyyy".
     bool number(const PatternPart& part, FieldValues& values) {
@@ -243,6 +319,7 @@ private:
 
     std::string_view text_;
     const DesignatorWords& designators_;
+    const NameWords& names_;
     int current_year_;
     std::size_t at_ = 0;
 };
@@ -281,6 +358,12 @@ std::optional<DateTime> date_time_of(const FieldValues& v, Shape shape, const Ci
 
 }  // namespace
 
+NamesInPattern names_in_pattern(std::string_view date_pattern) {
+    std::vector<PatternPart> parts;
+    append_pattern_parts(plain_text(date_pattern), PatternKind::date, parts);
+    return names_in(parts);
+}
+
 std::optional<DateTimeReading> read_by_patterns(std::string_view text, const RegionalSettings& settings, DateTime now) {
     std::vector<PatternPart> date_parts, time_parts;
     const bool date_readable =
@@ -290,17 +373,20 @@ std::optional<DateTimeReading> read_by_patterns(std::string_view text, const Reg
     const std::string plain = plain_text(text);
     const CivilDateTime today = decode_date_time(now);
     const DesignatorWords designators(settings);
+    const NamesInPattern needed = names_in(date_parts);
+    const NameWords names(settings.names, needed);
     for (const Shape shape : {Shape{true, true}, Shape{true, false}, Shape{false, true}}) {
         if ((shape.date && !date_readable) || (shape.time && !time_readable)) continue;
         std::vector<PatternPart> parts;
         if (shape.date) parts = date_parts;
         if (shape.date && shape.time) parts.push_back({PartKind::blank, 0, {}});
         if (shape.time) parts.insert(parts.end(), time_parts.begin(), time_parts.end());
-        const auto values = PatternMatcher(plain, designators, today.year).match(parts);
+        const auto values = PatternMatcher(plain, designators, names, today.year).match(parts);
         if (!values) continue;
         const auto value = date_time_of(*values, shape, today);
         if (!value) return std::nullopt;
-        return DateTimeReading{*value, DateTimeWay::patterns, shape.date, shape.time};
+        const DateTimeWay way = shape.date && needed.any() ? DateTimeWay::names : DateTimeWay::patterns;
+        return DateTimeReading{*value, way, shape.date, shape.time};
     }
     return std::nullopt;
 }

@@ -15,8 +15,9 @@ namespace qs {
 std::optional<DateTime> text_to_date_time(std::string_view text, const RegionalSettings& settings,
                                           DateTime now);
 
-// Which of the two ways read the text, and which parts it held.
-enum class DateTimeWay { separators, patterns };
+// Which way read the text, and which parts it held: the separators; the patterns; or the
+// patterns with the day or month names that the short date writes.
+enum class DateTimeWay { separators, patterns, names };
 
 struct DateTimeReading {
     DateTime value = 0;

@@ -94,13 +94,49 @@ char32_t next_code_point(std::string_view s, std::size_t& i) {
     return c;
 }
 
+// Blocks where each capital is followed by its small letter: the capital's offset, even
+// or odd, within [first, last].
+struct CasePairs {
+    char32_t first, last;
+};
+constexpr CasePairs kEvenCapitals[] = {
+    {0x100, 0x12F}, {0x132, 0x137}, {0x14A, 0x177},  // Latin Extended-A
+    {0x1A0, 0x1A1}, {0x200, 0x21F}, {0x222, 0x233},  // Latin Extended-B: Vietnamese, Romanian
+    {0x460, 0x481}, {0x48A, 0x4BF}, {0x4D0, 0x52F},  // Cyrillic beyond Russian
+    {0x1E00, 0x1E95}, {0x1EA0, 0x1EFF},              // Latin Extended Additional: Vietnamese
+};
+constexpr CasePairs kOddCapitals[] = {
+    {0x139, 0x148}, {0x179, 0x17E}, {0x1AF, 0x1B0}, {0x4C1, 0x4CE},
+};
+
 char32_t fold_case(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 0x20;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;     // À..Þ, not ×
+    if (c < 0xC0) return c;
+    if (c <= 0xDE && c != 0xD7) return c + 0x20;                  // À..Þ, not ×
     if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;  // Α..Ϋ
     if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // А..Я
     if (c >= 0x400 && c <= 0x40F) return c + 0x50;                // Ѐ..Џ
-    return c;
+    if (c >= 0x531 && c <= 0x556) return c + 0x30;                // Armenian
+    if (c >= 0x1C90 && c <= 0x1CBF) return c - 0x1C90 + 0x10D0;   // Georgian Mtavruli
+    if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;              // fullwidth Latin
+    for (const CasePairs& p : kEvenCapitals)
+        if (c >= p.first && c <= p.last) return c | 1;
+    for (const CasePairs& p : kOddCapitals)
+        if (c >= p.first && c <= p.last) return (c & 1) ? c + 1 : c;
+    switch (c) {
+        case 0x178: return 0xFF;    // Ÿ
+        case 0x18F: return 0x259;   // Ə
+        case 0x386: return 0x3AC;   // Ά
+        case 0x388: return 0x3AD;   // Έ
+        case 0x389: return 0x3AE;   // Ή
+        case 0x38A: return 0x3AF;   // Ί
+        case 0x38C: return 0x3CC;   // Ό
+        case 0x38E: return 0x3CD;   // Ύ
+        case 0x38F: return 0x3CE;   // Ώ
+        case 0x3C2: return 0x3C3;   // final ς as σ
+        case 0x4C0: return 0x4CF;   // Ӏ
+        default: return c;
+    }
 }
 
 std::size_t match_ignoring_case(std::string_view text, std::string_view word) {

@@ -1,6 +1,6 @@
 #pragma once
 // The little of UTF-8 that date-time text needs: code points, and case folding for the
-// alphabets that AM/PM designators are written in.
+// alphabets that designators and day and month names are written in.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,7 +14,9 @@ inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // above U+10FFFF, so it only ever equals the same byte.
 char32_t next_code_point(std::string_view s, std::size_t& i);
 
-// Lower case for Latin, Greek and Cyrillic; other code points as they are.
+// Lower case for Latin (Vietnamese and the letters of Europe's languages included), Greek
+// with its accents, Cyrillic, Armenian and Georgian; other code points as they are. One
+// code point to one: no ß to ss, and İ stays apart from i.
 char32_t fold_case(char32_t c);
 
 // Length in bytes of the prefix of `text` that equals `word` ignoring case, or 0.

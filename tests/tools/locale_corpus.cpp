@@ -5,12 +5,8 @@
 // `read back: N of M locales; K excluded (calendar not Gregorian)`. Exit code 1 when any
 // locale that is not excluded fails. Named LOCALEs are also listed when they read back.
 //
-// A locale is excluded when its calendar (LOCALE_ICALENDARTYPE) is not one of the
-// Gregorian ones (CAL_GREGORIAN, CAL_GREGORIAN_US, CAL_GREGORIAN_ME_FRENCH,
-// CAL_GREGORIAN_ARABIC, CAL_GREGORIAN_XLIT_ENGLISH, CAL_GREGORIAN_XLIT_FRENCH): Windows
-// writes such a locale's dates in its own calendar (th-TH in Buddhist years, ar-SA in
-// Hijri dates), which no reading of Gregorian dates can serve. Wine reports those calendars
-// but writes Gregorian dates anyway; the listing says whether the text read back regardless.
+// A locale is excluded when its calendar is not one of the Gregorian ones
+// (gregorian_locales.h states the rule); the listing says whether its texts read back.
 #include <cstdio>
 #include <set>
 #include <string>
@@ -23,6 +19,7 @@
 #include "platform/date_time_text.h"
 #include "platform/regional_settings.h"
 #include "platform/win/text_win.h"
+#include "gregorian_locales.h"
 
 namespace {
 
@@ -36,46 +33,6 @@ const qs::CivilDateTime kSamples[] = {
     {2001, 2, 3, 12, 30, 59, 0},
 };
 constexpr qs::DateTime kNow = 46371.5;  // 2026-12-15 12:00: anchors the two-digit year window
-
-constexpr int kCalPersian = 22;  // not in MinGW's winnls.h
-
-bool is_gregorian(int calendar) {
-    switch (calendar) {
-        case CAL_GREGORIAN:
-        case CAL_GREGORIAN_US:
-        case CAL_GREGORIAN_ME_FRENCH:
-        case CAL_GREGORIAN_ARABIC:
-        case CAL_GREGORIAN_XLIT_ENGLISH:
-        case CAL_GREGORIAN_XLIT_FRENCH: return true;
-        default: return false;
-    }
-}
-
-const char* calendar_name(int calendar) {
-    switch (calendar) {
-        case CAL_JAPAN: return "Japanese emperor era";
-        case CAL_TAIWAN: return "Taiwan";
-        case CAL_KOREA: return "Korean Tangun era";
-        case CAL_HIJRI: return "Hijri";
-        case CAL_THAI: return "Thai Buddhist";
-        case CAL_HEBREW: return "Hebrew";
-        case kCalPersian: return "Persian";
-        case CAL_UMALQURA: return "Hijri (Um Al Qura)";
-        default: return "not Gregorian";
-    }
-}
-
-BOOL CALLBACK add_locale(LPWSTR name, DWORD, LPARAM names) {
-    reinterpret_cast<std::vector<std::wstring>*>(names)->push_back(name);
-    return TRUE;
-}
-
-int calendar_of(const std::wstring& locale) {
-    DWORD calendar = 0;
-    const int ok = GetLocaleInfoEx(locale.c_str(), LOCALE_ICALENDARTYPE | LOCALE_RETURN_NUMBER,
-                                   reinterpret_cast<LPWSTR>(&calendar), sizeof calendar / sizeof(wchar_t));
-    return ok ? static_cast<int>(calendar) : 0;
-}
 
 // The short date, a blank and the long time, as a program writing the INI file writes them.
 std::string written_text(const std::wstring& locale, const qs::CivilDateTime& t) {
@@ -135,8 +92,7 @@ std::set<std::string> named_locales() {
 
 int main() {
     const std::set<std::string> shown = named_locales();
-    std::vector<std::wstring> locales;
-    EnumSystemLocalesEx(add_locale, LOCALE_ALL, reinterpret_cast<LPARAM>(&locales), nullptr);
+    const std::vector<std::wstring> locales = qs_tools::all_locales();
 
     int served = 0, read_back = 0, excluded = 0;
     for (const std::wstring& locale : locales) {
@@ -146,12 +102,12 @@ int main() {
         bool all_ok = true;
         for (const Reading& r : readings) all_ok = all_ok && r.ok();
 
-        const int calendar = calendar_of(locale);
-        if (!is_gregorian(calendar)) {
+        const int calendar = qs_tools::calendar_of(locale);
+        if (!qs_tools::is_gregorian(calendar)) {
             ++excluded;
             print_locale("EXCLUDED", name, settings, readings,
-                         ": calendar " + std::to_string(calendar) + " (" + calendar_name(calendar) +
-                             "), dates not Gregorian; these texts " + (all_ok ? "read back" : "do not read back"));
+                         ": " + qs_tools::exclusion_reason(calendar) + "; these texts " +
+                             (all_ok ? "read back" : "do not read back"));
             continue;
         }
         ++served;

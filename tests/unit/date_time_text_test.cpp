@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace qs {
@@ -271,7 +272,7 @@ const TextCase kPatternRules[] = {
     {"designator_beside_24_hour_clock", &kDesignatorBesideA24HourClock, "15.12.2026 19:45:30 PM",
      "2026-12-15 19:45:30.000"},
     {"designator_blanks_ignored", &kDesignatorWithBlanks, "15/12/2026 7:45:30 p.m.", "2026-12-15 19:45:30.000"},
-    {"month_names_are_not_read", &kMonthNames, "15-Dec-2026 19:45:30", kFails},
+    {"month_names_not_fetched_match_nothing", &kMonthNames, "15-Dec-2026 19:45:30", kFails},
     {"eras_are_not_read", &kEra, "15/12/2026 A.D. 19:45:30", kFails},
     {"field_twice_the_same", &kDayTwice, "15/12/2026 (15) 19:45:30", "2026-12-15 19:45:30.000"},
     {"field_twice_different", &kDayTwice, "15/12/2026 (16) 19:45:30", kFails},
@@ -285,6 +286,177 @@ const TextCase kPatternRules[] = {
     {"designator_everywhere_disagreeing", &kDesignatorEverywhere, "12/15/2026 p. m. 7:45 a.m. p", kFails},
 };
 INSTANTIATE_TEST_SUITE_P(PatternRules, TextToDateTimeTable, testing::ValuesIn(kPatternRules), case_name<TextCase>);
+
+// ---- Day and month names, as a player's own short date writes them ---------------------
+
+// Names Monday first, as Windows numbers days; months January first.
+DateNames names_of(std::array<std::string, 7> abbreviated_days, std::array<std::string, 7> days,
+                   std::array<std::string, 12> abbreviated_months, std::array<std::string, 12> months,
+                   std::array<std::string, 12> genitive_months = {},
+                   std::array<std::string, 12> abbreviated_genitive_months = {}) {
+    DateNames n{days, abbreviated_days, months, abbreviated_months, genitive_months, abbreviated_genitive_months};
+    if (n.genitive_months[0].empty()) n.genitive_months = n.months;  // as Windows gives them
+    if (n.abbreviated_genitive_months[0].empty()) n.abbreviated_genitive_months = n.abbreviated_months;
+    return n;
+}
+
+RegionalSettings with(RegionalSettings s, const char* short_date, const DateNames& names) {
+    s.short_date_pattern = short_date;
+    s.names = names;
+    return s;
+}
+
+const DateNames kEnglishNames = names_of(
+    {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"},
+    {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"},
+    {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
+    {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
+     "November", "December"});
+const DateNames kGermanNames = names_of(
+    {"Mo.", "Di.", "Mi.", "Do.", "Fr.", "Sa.", "So."},
+    {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"},
+    {"Jan.", "Feb.", "März", "Apr.", "Mai", "Juni", "Juli", "Aug.", "Sep.", "Okt.", "Nov.", "Dez."},
+    {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November",
+     "Dezember"});
+const DateNames kFrenchNames = names_of(
+    {"lun.", "mar.", "mer.", "jeu.", "ven.", "sam.", "dim."},
+    {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"},
+    {"janv.", "févr.", "mars", "avr.", "mai", "juin", "juil.", "août", "sept.", "oct.", "nov.", "déc."},
+    {"janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août", "septembre", "octobre", "novembre",
+     "décembre"});
+const DateNames kRussianNames = names_of(
+    {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"},
+    {"понедельник", "вторник", "среда", "четверг", "пятница", "суббота", "воскресенье"},
+    {"янв", "фев", "мар", "апр", "май", "июн", "июл", "авг", "сен", "окт", "ноя", "дек"},
+    {"январь", "февраль", "март", "апрель", "май", "июнь", "июль", "август", "сентябрь", "октябрь", "ноябрь",
+     "декабрь"},
+    {"января", "февраля", "марта", "апреля", "мая", "июня", "июля", "августа", "сентября", "октября", "ноября",
+     "декабря"},
+    {"янв", "фев", "мар", "апр", "мая", "июн", "июл", "авг", "сен", "окт", "ноя", "дек"});
+const DateNames kPolishNames = names_of(
+    {"pon.", "wt.", "śr.", "czw.", "pt.", "sob.", "niedz."},
+    {"poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota", "niedziela"},
+    {"sty", "lut", "mar", "kwi", "maj", "cze", "lip", "sie", "wrz", "paź", "lis", "gru"},
+    {"styczeń", "luty", "marzec", "kwiecień", "maj", "czerwiec", "lipiec", "sierpień", "wrzesień", "październik",
+     "listopad", "grudzień"},
+    {"stycznia", "lutego", "marca", "kwietnia", "maja", "czerwca", "lipca", "sierpnia", "września",
+     "października", "listopada", "grudnia"});
+const DateNames kJapaneseNames = names_of(
+    {"月", "火", "水", "木", "金", "土", "日"},
+    {"月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日", "日曜日"},
+    {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},
+    {"1月", "2月", "3月", "4月", "5月", "6月", "7月", "8月", "9月", "10月", "11月", "12月"});
+// Vietnamese full month names hold blanks, and one is the start of another.
+const DateNames kVietnameseNames = names_of(
+    {"T2", "T3", "T4", "T5", "T6", "T7", "CN"},
+    {"Thứ Hai", "Thứ Ba", "Thứ Tư", "Thứ Năm", "Thứ Sáu", "Thứ Bảy", "Chủ Nhật"},
+    {"Thg1", "Thg2", "Thg3", "Thg4", "Thg5", "Thg6", "Thg7", "Thg8", "Thg9", "Thg10", "Thg11", "Thg12"},
+    {"Tháng Giêng", "Tháng Hai", "Tháng Ba", "Tháng Tư", "Tháng Năm", "Tháng Sáu", "Tháng Bảy", "Tháng Tám",
+     "Tháng Chín", "Tháng Mười", "Tháng Mười Một", "Tháng Mười Hai"});
+// Two months written alike: Windows writes the same text for both, so neither can be told.
+const DateNames kTwoMonthsAlike = names_of(
+    {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"},
+    {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"},
+    {"Jan", "Feb", "Mar", "Apr", "May", "Ju", "Ju", "Aug", "Sep", "Oct", "Nov", "Dec"},
+    {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
+     "November", "December"});
+
+// The formats of the players' reports, with the long time each locale keeps.
+const RegionalSettings kEnUsWeekdayMonth = with(kEnUs, "ddd dd-MMM-yy", kEnglishNames);
+const RegionalSettings kEnUsLong = with(kEnUs, "dddd, MMMM d, yyyy", kEnglishNames);
+const RegionalSettings kEnUsIso = with(kEnUs, "yyyy-MM-dd", kEnglishNames);
+const RegionalSettings kDeDeWeekday = with(kDeDe, "ddd dd.MM.yyyy", kGermanNames);
+const RegionalSettings kFrFrMonth = with({"dd/MM/yyyy", "HH:mm:ss", "/", ":", ",", "", ""}, "dd MMM yyyy", kFrenchNames);
+const RegionalSettings kRuRuMonth = with(kRuRu, "d MMMM yyyy", kRussianNames);
+const RegionalSettings kRuRuShortMonth = with(kRuRu, "d MMM yyyy", kRussianNames);
+const RegionalSettings kPlPlMonth = with({"dd.MM.yyyy", "HH:mm:ss", ".", ":", ",", "", ""}, "d MMMM yyyy", kPolishNames);
+const RegionalSettings kJaJpWeekday =
+    with({"yyyy/MM/dd", "H:mm:ss", "/", ":", ".", "午前", "午後"}, "yyyy'年'M'月'd'日' ddd", kJapaneseNames);
+const RegionalSettings kJaJpMonth = with(kJaJpWeekday, "yyyy/MMM/d", kJapaneseNames);
+const RegionalSettings kViVnMonth =
+    with({"dd/MM/yyyy", "HH:mm:ss", "/", ":", ",", "SA", "CH"}, "dd MMMM yyyy", kVietnameseNames);
+const RegionalSettings kViVnWeekday = with(kViVnMonth, "dddd dd/MM/yyyy", kVietnameseNames);
+const RegionalSettings kMonthsAlike = with(kEnUs, "dd-MMM-yyyy", kTwoMonthsAlike);
+const RegionalSettings kMonthTwice = with(kEnUs, "dd-MMM-yyyy (M)", kEnglishNames);
+const RegionalSettings kQuotedLetters = with(kEnUs, "'ddd MMM' d/M/yyyy", kEnglishNames);
+const RegionalSettings kNamesNotFetched = with(kEnUs, "ddd dd-MMM-yy", DateNames{});
+
+const TextCase kChosenFormats[] = {
+    {"en_us_weekday_and_month_abbreviated", &kEnUsWeekdayMonth, "Tue 15-Dec-26 3:42:53 PM", "2026-12-15 15:42:53.000"},
+    {"en_us_weekday_and_month_in_full", &kEnUsLong, "Tuesday, December 15, 2026 3:42:54 PM",
+     "2026-12-15 15:42:54.000"},
+    {"en_us_year_first", &kEnUsIso, "2026-12-15 3:42:55 PM", "2026-12-15 15:42:55.000"},
+    {"de_de_weekday_with_its_point", &kDeDeWeekday, "Di. 15.12.2026 15:42:56", "2026-12-15 15:42:56.000"},
+    {"fr_fr_month_with_its_point", &kFrFrMonth, "15 déc. 2026 15:43:36", "2026-12-15 15:43:36.000"},
+    {"fr_fr_month_without_a_point", &kFrFrMonth, "4 mars 2026 07:05:09", "2026-03-04 07:05:09.000"},
+    {"ru_ru_genitive_beside_the_day", &kRuRuMonth, "15 декабря 2026 15:42:57", "2026-12-15 15:42:57.000"},
+    {"ru_ru_nominative_read_too", &kRuRuMonth, "15 декабрь 2026 15:42:57", "2026-12-15 15:42:57.000"},
+    {"ru_ru_abbreviated_genitive", &kRuRuShortMonth, "4 мая 2026 7:05:09", "2026-05-04 07:05:09.000"},
+    {"pl_pl_genitive_beside_the_day", &kPlPlMonth, "15 grudnia 2026 15:43:41", "2026-12-15 15:43:41.000"},
+    {"ja_jp_weekday_after_the_date", &kJaJpWeekday, "2026年12月15日 火 15:43:55", "2026-12-15 15:43:55.000"},
+    {"ja_jp_month_names_of_digits", &kJaJpMonth, "2026/12/15 15:43:55", "2026-12-15 15:43:55.000"},
+    {"ja_jp_month_name_one_is_not_ten", &kJaJpMonth, "2026/1/15 15:43:55", "2026-01-15 15:43:55.000"},
+    {"vi_vn_longest_name_that_fits", &kViVnMonth, "15 Tháng Mười Hai 2026 15:43:55", "2026-12-15 15:43:55.000"},
+    {"vi_vn_shorter_name_when_the_longer_does_not_fit", &kViVnMonth, "15 Tháng Mười 2026 15:43:55",
+     "2026-10-15 15:43:55.000"},
+    {"vi_vn_weekday_of_two_words", &kViVnWeekday, "Thứ Ba 15/12/2026 15:43:55", "2026-12-15 15:43:55.000"},
+    {"date_alone", &kEnUsWeekdayMonth, "Tue 15-Dec-26", "2026-12-15 00:00:00.000"},
+};
+INSTANTIATE_TEST_SUITE_P(ChosenFormats, TextToDateTimeTable, testing::ValuesIn(kChosenFormats), case_name<TextCase>);
+
+const TextCase kNameRules[] = {
+    {"weekday_need_not_agree_with_the_date", &kEnUsWeekdayMonth, "Fri 15-Dec-26 3:42:53 PM",
+     "2026-12-15 15:42:53.000"},
+    {"weekday_not_of_the_locale", &kEnUsWeekdayMonth, "Tus 15-Dec-26 3:42:53 PM", kFails},
+    {"weekday_of_another_locale", &kDeDeWeekday, "Tue 15.12.2026 15:42:56", kFails},
+    {"weekday_missing", &kEnUsWeekdayMonth, "15-Dec-26 3:42:53 PM", kFails},
+    {"month_name_gives_the_month", &kEnUsWeekdayMonth, "Tue 15-Mar-26 3:42:53 PM", "2026-03-15 15:42:53.000"},
+    {"month_name_not_of_the_locale", &kEnUsWeekdayMonth, "Tue 15-Dez-26 3:42:53 PM", kFails},
+    {"month_as_a_number", &kEnUsWeekdayMonth, "Tue 15-12-26 3:42:53 PM", kFails},
+    {"full_name_where_abbreviated_is_written", &kEnUsWeekdayMonth, "Tuesday 15-December-26 3:42:53 PM", kFails},
+    {"abbreviated_where_full_is_written", &kEnUsLong, "Tue, Dec 15, 2026 3:42:54 PM", kFails},
+    {"upper_case", &kEnUsLong, "TUESDAY, DECEMBER 15, 2026 3:42:54 PM", "2026-12-15 15:42:54.000"},
+    {"cyrillic_upper_case", &kRuRuMonth, "15 ДЕКАБРЯ 2026 15:42:57", "2026-12-15 15:42:57.000"},
+    {"polish_upper_case_beyond_latin_1", &kPlPlMonth, "15 PAŹDZIERNIKA 2026 15:43:41", "2026-10-15 15:43:41.000"},
+    {"vietnamese_upper_case", &kViVnMonth, "15 THÁNG MƯỜI HAI 2026 15:43:55", "2026-12-15 15:43:55.000"},
+    {"two_months_written_alike", &kMonthsAlike, "15-Ju-2026 19:45:30", kFails},
+    {"other_months_beside_two_alike", &kMonthsAlike, "15-Aug-2026 19:45:30", "2026-08-15 19:45:30.000"},
+    {"month_name_and_number_agree", &kMonthTwice, "15-Dec-2026 (12) 19:45:30", "2026-12-15 19:45:30.000"},
+    {"month_name_and_number_disagree", &kMonthTwice, "15-Dec-2026 (11) 19:45:30", kFails},
+    {"day_beyond_the_named_month", &kEnUsWeekdayMonth, "Tue 31-Nov-26 3:42:53 PM", kFails},
+    {"two_digit_year_window", &kEnUsWeekdayMonth, "Tue 15-Dec-76 3:42:53 PM", "1976-12-15 15:42:53.000"},
+    {"quoted_letters_are_text", &kQuotedLetters, "ddd MMM 15/12/2026 7:45:30 PM", "2026-12-15 19:45:30.000"},
+    {"names_not_fetched_match_nothing", &kNamesNotFetched, "Tue 15-Dec-26 3:42:53 PM", kFails},
+};
+INSTANTIATE_TEST_SUITE_P(NameRules, TextToDateTimeTable, testing::ValuesIn(kNameRules), case_name<TextCase>);
+
+// Which names a pattern writes decides which the OS is asked for; a numeric short date
+// asks for none.
+TEST(NamesInPattern, OnlyRunsOfThreeOrMoreOutsideQuotes) {
+    struct Case {
+        const char* pattern;
+        bool abbreviated_days, days, abbreviated_months, months;
+    };
+    const Case cases[] = {
+        {"M/d/yyyy", false, false, false, false},
+        {"dd.MM.yyyy", false, false, false, false},
+        {"ddd dd-MMM-yy", true, false, true, false},
+        {"dddd, MMMM d, yyyy", false, true, false, true},
+        {"dddddd MMMMMM", false, true, false, true},
+        {"'ddd MMMM' d/M/yyyy", false, false, false, false},
+        {"d MMMM yyyy gg", false, false, false, true},
+        {"", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const NamesInPattern names = names_in_pattern(c.pattern);
+        EXPECT_EQ(names.abbreviated_days, c.abbreviated_days);
+        EXPECT_EQ(names.days, c.days);
+        EXPECT_EQ(names.abbreviated_months, c.abbreviated_months);
+        EXPECT_EQ(names.months, c.months);
+        EXPECT_EQ(names.any(), c.abbreviated_days || c.days || c.abbreviated_months || c.months);
+    }
+}
 
 // ---- Two-digit years ------------------------------------------------------------------------
 
@@ -332,6 +504,10 @@ TEST(ReadDateTimeText, TellsWhichFormMatched) {
         {"15.12.2026 \xD0\xB3. 19:45:30 \xD1\x87.", &kBgBg, DateTimeWay::patterns, true, true},
         {"15.12.2026 \xD0\xB3.", &kBgBg, DateTimeWay::patterns, true, false},
         {"19:45:30 \xD1\x87.", &kBgBg, DateTimeWay::patterns, false, true},
+        {"Tue 15-Dec-26 3:42:53 PM", &kEnUsWeekdayMonth, DateTimeWay::names, true, true},
+        {"Tue 15-Dec-26", &kEnUsWeekdayMonth, DateTimeWay::names, true, false},
+        {"3:42:53 PM", &kEnUsWeekdayMonth, DateTimeWay::patterns, false, true},
+        {"2026-12-15 3:42:55 PM", &kEnUsIso, DateTimeWay::patterns, true, true},
     };
     for (const WayCase& c : cases) {
         SCOPED_TRACE(c.text);

@@ -368,5 +368,20 @@ TEST(ExplainReport, SaysNothingWasStartedFirst) {
     EXPECT_NE(lines[0].find("Nothing was started"), std::string::npos);
 }
 
+// A player's own short date with names: the report names that way, in both languages.
+TEST(ExplainReport, TellsADateReadWithNames) {
+    RegionalSettings s = kEnUs;
+    s.short_date_pattern = "ddd dd-MMM-yy";
+    s.names.abbreviated_days = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    s.names.abbreviated_months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::string file = "[main]\nlast_update_check=Tue 15-Dec-26 7:45:30 PM\n";
+    EXPECT_TRUE(has_line(explain_report(input_for(file, kEnglish, s)),
+                         "date-time 2026-12-15 19:45:30, matched by the short date and long time patterns, with the "
+                         "day and month names (date and time)"));
+    EXPECT_TRUE(has_line(explain_report(input_for(file, kRussian, s)),
+                         "дата и время 2026-12-15 19:45:30, распознано по шаблонам краткой даты и полного времени, с "
+                         "названиями дней и месяцев (дата и время)"));
+}
+
 }  // namespace
 }  // namespace qs

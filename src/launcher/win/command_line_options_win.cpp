@@ -10,6 +10,7 @@
 #include "launcher/explain_report.h"
 #include "platform/config_file.h"
 #include "platform/regional_settings.h"
+#include "platform/win/current_directory.h"
 #include "platform/win/local_time.h"
 #include "platform/win/text_win.h"
 #include "platform/win/text_window.h"
@@ -35,12 +36,6 @@ ConfigRead read_config() {
                   : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? ConfigRead::Status::folder
                                                                  : ConfigRead::Status::read;
     return read;
-}
-
-std::string current_folder() {
-    std::wstring folder(32768, L'\0');  // the longest path Windows knows
-    folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
-    return narrow(folder);
 }
 
 std::string user_locale_name() {
@@ -202,7 +197,7 @@ std::optional<int> run_command_line_option() {
         case CommandLineOption::explain: break;
     }
     ExplainInput in;
-    in.folder = current_folder();
+    in.folder = narrow(current_directory());
     in.file = read_config();
     in.settings = read_user_regional_settings();
     in.locale_name = user_locale_name();

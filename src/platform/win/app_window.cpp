@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/win/current_directory.h"
 #include "platform/win/gui.h"
 #include "platform/win/gui_session.h"
 #include "platform/win/text_win.h"
@@ -92,22 +93,6 @@ HWND application_window() {
     gui_libraries();
     static const HWND window = create_application_window();
     return window;
-}
-
-std::wstring current_directory() {
-    // The folder may be longer than MAX_PATH: ask for its length first, and again if it
-    // changed in between.
-    std::wstring folder;
-    for (DWORD size = GetCurrentDirectoryW(0, nullptr); size != 0;) {
-        folder.resize(size);
-        const DWORD n = GetCurrentDirectoryW(size, folder.data());
-        if (n < size) {
-            folder.resize(n);
-            return folder;
-        }
-        size = n;
-    }
-    return {};
 }
 
 ShellStart shell_start(const std::string& file, const std::string& parameters) {

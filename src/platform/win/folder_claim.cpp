@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/folder_claim_names.h"
+#include "platform/win/current_directory.h"
 
 namespace qs::win {
 
@@ -32,7 +33,7 @@ std::wstring as_wide(const std::u16string& text) { return std::wstring(text.begi
 }  // namespace
 
 std::wstring working_directory_key() {
-    const std::wstring current = grown([](wchar_t* b, DWORD n) { return GetCurrentDirectoryW(n, b); });
+    const std::wstring current = current_directory();
     if (current.empty()) return {};
     std::wstring full = grown([&](wchar_t* b, DWORD n) { return GetFullPathNameW(current.c_str(), n, b, nullptr); });
     if (full.empty()) full = current;

@@ -1,6 +1,6 @@
 #pragma once
-// An INI file read once into memory. Sections and entries keep file order and
-// duplicates; a look-up finds the first match under ASCII case folding.
+// An INI file read once into memory. Sections and entries keep file order; a look-up
+// finds the first match under ASCII case folding, so later duplicates are not kept.
 #include <array>
 #include <cstdint>
 #include <limits>

@@ -45,9 +45,13 @@ std::string read_config_bytes(const std::string& file_name) {
             return failure != 0 ? failure : static_cast<DWORD>(ERROR_GEN_FAILURE);
         },
         clock);
+    // The system's reason, in the language of the launcher's texts, naming the file.
+    const auto open_error = [&](DWORD code) {
+        return config_open_error(file_name, win::system_message(code, GetSystemDefaultLangID(), file_name), code);
+    };
     if (error != 0) {
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
-        throw config_open_error(file_name, win::system_message(error, GetSystemDefaultLangID(), file_name), error);
+        throw open_error(error);
     }
     DWORD read_error = 0;
     return read_all_chunks(
@@ -57,7 +61,7 @@ std::string read_config_bytes(const std::string& file_name) {
             read_error = GetLastError();
             return std::nullopt;
         },
-        [&] { return config_open_error(file_name, win::system_message(read_error, GetSystemDefaultLangID(), file_name), read_error); });
+        [&] { return open_error(read_error); });
 }
 
 }  // namespace qs

@@ -85,10 +85,7 @@ std::vector<std::string> chosen_formats(const std::string& short_date) {
     return formats;
 }
 
-struct Reading {
-    std::string text, read, expected;
-    bool ok() const { return read == expected; }
-};
+using qs_tools::Reading;
 
 struct FormatResult {
     std::string format;
@@ -124,20 +121,10 @@ void print_format(const FormatResult& f, bool all) {
                         r.expected.c_str());
 }
 
-std::set<std::string> named_locales() {
-    std::set<std::string> names;
-    int count = 0;
-    wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (args == nullptr) return names;
-    for (int i = 1; i < count; ++i) names.insert(qs::win::narrow(args[i]));
-    LocalFree(args);
-    return names;
-}
-
 }  // namespace
 
 int main() {
-    const std::set<std::string> shown = named_locales();
+    const std::set<std::string> shown = qs_tools::named_locales();
     const std::vector<qs::CivilDateTime> dates = samples();
     int formats = 0, read_back = 0, locales = 0, excluded = 0;
     for (const std::wstring& locale : qs_tools::all_locales()) {

@@ -1,13 +1,19 @@
 #pragma once
-// Every locale Windows knows, and which of them write Gregorian dates: shared by the corpus
-// tools. A locale whose calendar (LOCALE_ICALENDARTYPE) is not one of the Gregorian ones has
-// its dates written in that calendar (th-TH in Buddhist years, ar-SA in Hijri dates), which
-// no reading of Gregorian dates can serve. Wine reports those calendars but writes Gregorian
-// dates anyway; the tools say whether such a locale's texts read back regardless.
+// Every locale Windows knows, which of them write Gregorian dates, and the little else the
+// corpus tools share. A locale whose calendar (LOCALE_ICALENDARTYPE) is not one of the
+// Gregorian ones has its dates written in that calendar (th-TH in Buddhist years, ar-SA in
+// Hijri dates), which no reading of Gregorian dates can serve. Wine reports those calendars
+// but writes Gregorian dates anyway; the tools say whether such a locale's texts read back
+// regardless.
+#include <set>
 #include <string>
 #include <vector>
 
 #include <windows.h>
+
+#include <shellapi.h>
+
+#include "platform/win/text_win.h"
 
 namespace qs_tools {
 
@@ -59,6 +65,23 @@ inline std::vector<std::wstring> all_locales() {
             return TRUE;
         },
         LOCALE_ALL, reinterpret_cast<LPARAM>(&names), nullptr);
+    return names;
+}
+
+// One text Windows wrote, what the launcher's reader made of it, and what it should have.
+struct Reading {
+    std::string text, read, expected;
+    bool ok() const { return read == expected; }
+};
+
+// Locale names from the command line, in UTF-8: the locales to list in full.
+inline std::set<std::string> named_locales() {
+    std::set<std::string> names;
+    int count = 0;
+    wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (args == nullptr) return names;
+    for (int i = 1; i < count; ++i) names.insert(qs::win::narrow(args[i]));
+    LocalFree(args);
     return names;
 }
 

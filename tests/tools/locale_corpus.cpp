@@ -50,10 +50,7 @@ std::string written_text(const std::wstring& locale, const qs::CivilDateTime& t)
     return qs::win::narrow(std::wstring(date) + L" " + time);
 }
 
-struct Reading {
-    std::string text, read, expected;
-    bool ok() const { return read == expected; }
-};
+using qs_tools::Reading;
 
 std::vector<Reading> read_samples(const std::wstring& locale, const qs::RegionalSettings& settings) {
     std::vector<Reading> readings;
@@ -77,21 +74,10 @@ void print_locale(const char* verdict, const std::string& name, const qs::Region
                     r.expected.c_str());
 }
 
-// Locale names from the command line, in UTF-8.
-std::set<std::string> named_locales() {
-    std::set<std::string> names;
-    int count = 0;
-    wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (args == nullptr) return names;
-    for (int i = 1; i < count; ++i) names.insert(qs::win::narrow(args[i]));
-    LocalFree(args);
-    return names;
-}
-
 }  // namespace
 
 int main() {
-    const std::set<std::string> shown = named_locales();
+    const std::set<std::string> shown = qs_tools::named_locales();
     const std::vector<std::wstring> locales = qs_tools::all_locales();
 
     int served = 0, read_back = 0, excluded = 0;

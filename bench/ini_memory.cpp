@@ -15,7 +15,7 @@
 #include "config/launcher_state.h"
 #include "launcher/explain_report.h"
 #include "platform/config_file.h"
-#include "platform/ini_file.h"
+#include "text/ini_file.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -5,8 +5,8 @@
 
 #include "config/component_lines.h"
 #include "config/launcher_state.h"
-#include "platform/date_time_text.h"
-#include "platform/integer_text.h"
+#include "dates/date_time_text.h"
+#include "text/integer_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz_budget.h"
-#include "platform/date_time_text.h"
+#include "dates/date_time_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const qs::RegionalSettings settings[] = {

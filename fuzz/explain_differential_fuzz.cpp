@@ -20,7 +20,7 @@
 #include "fuzz_budget.h"
 #include "launcher/explain_report.h"
 #include "launcher/launch_decision.h"
-#include "platform/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace {
 

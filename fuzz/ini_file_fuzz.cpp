@@ -9,7 +9,7 @@
 #include "config/component_lines.h"
 #include "config/launcher_state.h"
 #include "fuzz_budget.h"
-#include "platform/integer_text.h"
+#include "text/integer_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "fuzz_budget.h"
-#include "platform/date_time_text.h"
+#include "dates/date_time_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ini_file.h"
+#include "text/ini_file.h"
 
 namespace qs {
 

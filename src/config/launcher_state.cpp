@@ -1,8 +1,8 @@
 #include "config/launcher_state.h"
 
 #include "platform/config_file.h"
-#include "platform/date_time_text.h"
-#include "platform/integer_text.h"
+#include "dates/date_time_text.h"
+#include "text/integer_text.h"
 
 namespace qs {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "config/update_configuration.h"
-#include "platform/date_time.h"
-#include "platform/ini_file.h"
-#include "platform/regional_settings.h"
+#include "dates/date_time.h"
+#include "text/ini_file.h"
+#include "dates/regional_settings.h"
 
 namespace qs {
 

@@ -4,7 +4,7 @@
 
 #include "dialogue/prompt_result.h"
 #include "config/component_lines.h"
-#include "platform/ini_file.h"
+#include "text/ini_file.h"
 
 namespace qs {
 

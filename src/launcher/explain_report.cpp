@@ -11,10 +11,10 @@
 #include "dialogue/prompt_result.h"
 #include "launcher/game_end_report.h"
 #include "launcher/launch_decision.h"
-#include "platform/date_time_text.h"
-#include "platform/ini_file.h"
-#include "platform/integer_text.h"
-#include "platform/utf8_text.h"
+#include "dates/date_time_text.h"
+#include "text/ini_file.h"
+#include "text/integer_text.h"
+#include "text/utf8_text.h"
 
 namespace qs {
 namespace {

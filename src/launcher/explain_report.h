@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/date_time.h"
-#include "platform/regional_settings.h"
+#include "dates/date_time.h"
+#include "dates/regional_settings.h"
 
 namespace qs {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "dialogue/message_catalog.h"
-#include "platform/message_inserts.h"
+#include "text/message_inserts.h"
 
 namespace qs {
 namespace {

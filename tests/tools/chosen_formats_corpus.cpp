@@ -18,9 +18,9 @@
 #include <shellapi.h>
 
 #include "gregorian_locales.h"
-#include "platform/date_time.h"
-#include "platform/date_time_text.h"
-#include "platform/regional_settings.h"
+#include "dates/date_time.h"
+#include "dates/date_time_text.h"
+#include "dates/regional_settings.h"
 #include "platform/win/text_win.h"
 
 namespace {

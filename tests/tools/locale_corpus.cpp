@@ -15,9 +15,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "platform/date_time.h"
-#include "platform/date_time_text.h"
-#include "platform/regional_settings.h"
+#include "dates/date_time.h"
+#include "dates/date_time_text.h"
+#include "dates/regional_settings.h"
 #include "platform/win/text_win.h"
 #include "gregorian_locales.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogue/prompt_result.h"
-#include "platform/ini_file.h"
+#include "text/ini_file.h"
 
 namespace qs {
 

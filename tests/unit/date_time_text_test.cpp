@@ -1,4 +1,4 @@
-#include "platform/date_time_text.h"
+#include "dates/date_time_text.h"
 
 #include <gtest/gtest.h>
 

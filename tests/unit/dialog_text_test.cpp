@@ -1,4 +1,4 @@
-#include "platform/dialog_text.h"
+#include "text/dialog_text.h"
 
 #include <gtest/gtest.h>
 

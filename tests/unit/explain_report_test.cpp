@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace qs {
 namespace {

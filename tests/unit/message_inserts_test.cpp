@@ -1,10 +1,10 @@
-#include "platform/message_inserts.h"
+#include "text/message_inserts.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "platform/dialog_text.h"
+#include "text/dialog_text.h"
 
 namespace qs {
 namespace {

@@ -11,7 +11,7 @@
 #include "dialogue/message_catalog.h"
 #include "config/update_configuration.h"
 #include "platform/config_file.h"
-#include "platform/ini_file.h"
+#include "text/ini_file.h"
 #include "platform/win/gui.h"
 #include "platform/win/text_win.h"
 

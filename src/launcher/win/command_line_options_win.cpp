@@ -9,7 +9,7 @@
 #include "launcher/command_line.h"
 #include "launcher/explain_report.h"
 #include "platform/config_file.h"
-#include "platform/regional_settings.h"
+#include "dates/regional_settings.h"
 #include "platform/win/current_directory.h"
 #include "platform/win/local_time.h"
 #include "platform/win/text_win.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "launcher/launcher_os.h"
-#include "platform/regional_settings.h"
+#include "dates/regional_settings.h"
 #include "platform/win/folder_claim.h"
 
 namespace qs::win {

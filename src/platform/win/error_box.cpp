@@ -1,4 +1,4 @@
-#include "platform/dialog_text.h"
+#include "text/dialog_text.h"
 #include "platform/win/gui.h"
 #include "platform/win/gui_session.h"
 #include "platform/win/text_win.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/date_time.h"
+#include "dates/date_time.h"
 
 namespace qs::win {
 

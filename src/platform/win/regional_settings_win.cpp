@@ -1,4 +1,4 @@
-#include "platform/regional_settings.h"
+#include "dates/regional_settings.h"
 
 #include <windows.h>
 

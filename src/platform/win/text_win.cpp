@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/dialog_text.h"
-#include "platform/message_inserts.h"
+#include "text/dialog_text.h"
+#include "text/message_inserts.h"
 
 namespace qs::win {
 

@@ -1,6 +1,6 @@
-#include "platform/date_time_text.h"
+#include "dates/date_time_text.h"
 
-#include "platform/date_time_reading.h"
+#include "dates/date_time_reading.h"
 
 namespace qs {
 

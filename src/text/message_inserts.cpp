@@ -1,6 +1,6 @@
-#include "platform/message_inserts.h"
+#include "text/message_inserts.h"
 
-#include "platform/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace qs {
 namespace {

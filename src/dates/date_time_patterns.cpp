@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/date_time_reading.h"
-#include "platform/utf8_text.h"
+#include "dates/date_time_reading.h"
+#include "text/utf8_text.h"
 
 namespace qs {
 namespace {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/date_time.h"
-#include "platform/date_time_text.h"
-#include "platform/regional_settings.h"
+#include "dates/date_time.h"
+#include "dates/date_time_text.h"
+#include "dates/regional_settings.h"
 
 namespace qs {
 

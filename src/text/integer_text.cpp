@@ -1,4 +1,4 @@
-#include "platform/integer_text.h"
+#include "text/integer_text.h"
 
 namespace qs {
 namespace {

@@ -1,8 +1,8 @@
 // Date-time text read by the grammar of the locale's separators and designators.
 #include <array>
 
-#include "platform/date_time_reading.h"
-#include "platform/utf8_text.h"
+#include "dates/date_time_reading.h"
+#include "text/utf8_text.h"
 
 namespace qs {
 namespace {

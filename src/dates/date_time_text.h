@@ -2,8 +2,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/date_time.h"
-#include "platform/regional_settings.h"
+#include "dates/date_time.h"
+#include "dates/regional_settings.h"
 
 namespace qs {
 

@@ -1,9 +1,9 @@
-#include "platform/ini_file.h"
+#include "text/ini_file.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/integer_text.h"
+#include "text/integer_text.h"
 
 namespace qs {
 namespace {

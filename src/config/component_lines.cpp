@@ -49,6 +49,8 @@ ComponentEntry component_entry(const IniFile& ini, const IniFile::Section& secti
     return {ComponentVerdict::listed, number};
 }
 
+bool is_line_key(std::string_view key) { return line_key(key).verdict != ComponentVerdict::not_a_line_key; }
+
 ComponentEntry later_duplicate_entry(std::string_view key, std::int32_t count) {
     const LineKey line = line_key(key);
     if (line.verdict != ComponentVerdict::listed) return {line.verdict, 0};

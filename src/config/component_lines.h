@@ -34,6 +34,10 @@ struct ComponentEntry {
 ComponentEntry component_entry(const IniFile& ini, const IniFile::Section& section, std::size_t index,
                                std::int32_t count);
 
+// Whether `key` is written as a line key (`line_` and digits, any case of "line_"), whatever
+// the listing makes of it.
+bool is_line_key(std::string_view key);
+
 // The verdict on a later entry of a name the section already holds: the reader keeps only
 // the first, and this says what component_entry would have made of the later one.
 ComponentEntry later_duplicate_entry(std::string_view key, std::int32_t count);

@@ -1,5 +1,6 @@
 #include "launcher/explain_report.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,11 @@ std::string integer_failure(const IntegerReading& r, std::string_view text, cons
     return w.text(r.after_digits ? T::why_after_digits : T::why_not_digit, {what});
 }
 
+// An author who ends a value with "; note" expects a comment, as in many INI dialects.
+void explain_semicolon(Writer& w, std::string_view value) {
+    if (value.find(';') != std::string_view::npos) w.line(2, w.text(T::semicolon_in_value));
+}
+
 // Explains an integer key, and gives the value the reader takes.
 std::int32_t explain_integer(Writer& w, const IniFile& ini, std::string_view section, std::string_view key,
                              std::int32_t fallback) {
@@ -133,6 +139,7 @@ std::int32_t explain_integer(Writer& w, const IniFile& ini, std::string_view sec
     const IntegerReading r = read_integer_text(text);
     if (!r.value) {
         w.line(2, w.text(T::int_failed, {integer_failure(r, text, w), std::to_string(fallback)}));
+        explain_semicolon(w, text);
         return fallback;
     }
     const std::string value = std::to_string(*r.value);
@@ -159,6 +166,7 @@ void explain_last_check(Writer& w, const IniFile& ini, const ExplainInput& in, c
                 : w.text(T::date_unknown_form, {in.settings.date_separator, in.settings.time_separator,
                                                 in.settings.short_date_pattern, in.settings.long_time_pattern});
         w.line(2, w.text(T::date_failed, {why, fallback}));
+        explain_semicolon(w, text);
         return;
     }
     const std::string parts = w.text(reading->has_date && reading->has_time ? T::parts_date_time
@@ -197,11 +205,45 @@ struct CappedList {
     }
 };
 
+// The launcher's key that `name` is within two edits of (letters, case folded), or null:
+// the key the author probably meant. An exact match is another section's key, not a typo.
+const char* near_key(std::string_view name) {
+    static constexpr const char* kKeys[] = {"installation_valid", "updates_present", "last_update_check", "lines_count"};
+    constexpr std::size_t kMaxEdits = 2;
+    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    const char* best = nullptr;
+    std::size_t best_edits = kMaxEdits + 1;
+    for (const char* key : kKeys) {
+        const std::string_view k = key;
+        if (name.size() > k.size() + kMaxEdits || k.size() > name.size() + kMaxEdits) continue;
+        // Levenshtein distance, one row at a time.
+        std::vector<std::size_t> row(k.size() + 1);
+        for (std::size_t j = 0; j <= k.size(); ++j) row[j] = j;
+        for (std::size_t i = 1; i <= name.size(); ++i) {
+            std::size_t diagonal = row[0];
+            row[0] = i;
+            for (std::size_t j = 1; j <= k.size(); ++j) {
+                const std::size_t above = row[j];
+                row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (fold(name[i - 1]) == k[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        if (row[k.size()] > 0 && row[k.size()] < best_edits) best = key, best_edits = row[k.size()];
+    }
+    return best;
+}
+
+std::string unread_key_text(const Writer& w, std::string_view name) {
+    const char* near = near_key(name);
+    return near != nullptr ? w.text(T::not_read_key_near, {name, near}) : w.text(T::not_read_key, {name});
+}
+
 std::string yes_no(bool flag, const Writer& w) { return w.text(flag ? T::yes : T::no); }
 
 void explain_main(Writer& w, const IniFile& ini, const ExplainInput& in, const LauncherState& state) {
     w.line(0, "");
     w.line(0, std::string("[") + MAIN_SECTION + "]");
+    if (ini.section(MAIN_SECTION) == nullptr) w.line(1, w.text(T::main_absent));
     explain_integer(w, ini, MAIN_SECTION, "installation_valid", 1);
     w.line(2, "-> " + w.text(T::flag_valid, {yes_no(state.installation_valid, w)}));
     explain_integer(w, ini, MAIN_SECTION, "updates_present", 0);
@@ -213,7 +255,7 @@ void explain_main(Writer& w, const IniFile& ini, const ExplainInput& in, const L
             const std::string_view name = s->entries[i].name;
             if (ini.entry_index(*s, name) != i) continue;  // told among the mistakes
             if (is_read_as_one_of(ini, *s, i, {"installation_valid", "updates_present", "last_update_check"})) continue;
-            if (unread.take()) w.line(1, w.text(T::not_read_key, {name}));
+            if (unread.take()) w.line(1, unread_key_text(w, name));
         }
         unread.finish(w, 1);
     }
@@ -270,20 +312,18 @@ void explain_components(Writer& w, const IniFile& ini, const IniFindings& findin
         if (verdict == ComponentVerdict::listed) continue;
         if (verdict == ComponentVerdict::not_a_line_key) {
             if (!is_read_as_one_of(ini, *s, i, {"lines_count"}) && ini.entry_index(*s, name) == i && unread.take())
-                w.line(1, w.text(T::not_read_key, {name}));
+                w.line(1, unread_key_text(w, name));
             continue;
         }
         if (skipped_cap.take()) skipped.push_back(skipped_text(w, verdict, name, count));
     }
-    // The reader keeps no later duplicate: those come from what it told of them, as far as
-    // it kept them (the first 20 duplicate keys of the whole file).
-    for (const IniFinding& f : findings.kept) {
-        if (f.kind != IniFinding::Kind::duplicate_key || ini.section(f.section) != s) continue;
+    // The reader keeps no later duplicate: those come from what it told of the line keys
+    // of this section, kept apart from every other duplicate, and counted past what it kept.
+    for (const IniFinding& f : findings.watched) {
         const std::string_view name = entry_name(f.text);
-        const ComponentVerdict verdict = later_duplicate_entry(name, count).verdict;
-        if (verdict != ComponentVerdict::not_a_line_key && skipped_cap.take())
-            skipped.push_back(skipped_text(w, verdict, name, count));
+        if (skipped_cap.take()) skipped.push_back(skipped_text(w, later_duplicate_entry(name, count).verdict, name, count));
     }
+    skipped_cap.not_shown += findings.watched_total - findings.watched.size();
     unread.finish(w, 1);
     // The lines themselves come from the prompt's own listing, in its order.
     const std::vector<std::string_view> lines = component_lines(ini);
@@ -432,6 +472,8 @@ void explain_file(Writer& w, const ExplainInput& in) {
             const T encoding = kEncodings[static_cast<int>(encoding_of(in.file.bytes))];
             w.line(1, w.text(T::file_read, {CONFIG_FILE_NAME, std::to_string(in.file.bytes.size()), w.text(encoding)}));
             if (encoding == T::enc_utf8 || encoding == T::enc_utf8_bom) explain_invalid_utf8(w, in.file.bytes);
+            if (const TextEncoding look = utf16_look_of(in.file.bytes); look != TextEncoding::utf8)
+                w.line(1, w.text(T::utf16_without_bom, {w.text(kEncodings[static_cast<int>(look)])}));
             break;
         }
         case ConfigRead::Status::missing: w.line(1, w.text(T::file_missing, {CONFIG_FILE_NAME})); break;
@@ -471,6 +513,8 @@ std::string explain_report(const ExplainInput& in) {
     // The one parse a normal start makes, here also telling what it forgave.
     IniFindings findings;
     findings.kept_per_kind = kListedAtMost;
+    findings.watched_section = COMPONENTS_SECTION;
+    findings.watched_key = is_line_key;
     const IniFile ini = IniFile::parse_in_place(in.file.bytes, &findings);
     const LauncherState state = launcher_state_from(ini, in.settings, in.now);
     explain_main(w, ini, in, state);

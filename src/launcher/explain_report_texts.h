@@ -21,7 +21,8 @@ enum class T {
     h_findings, findings_none, line_prefix, f_before_section, f_duplicate_section, f_duplicate_key,
     f_no_equals, f_hash, f_empty_name, f_text_after_bracket, f_no_closing_bracket,
     h_decision, d_cannot_open, d_nothing_asked, d_error_box, d_prompt, answer_yes, answer_box_no,
-    answer_prompt_no, answer_changelog, starts, starts_nothing, game_end_rule, more_not_shown, count
+    answer_prompt_no, answer_changelog, starts, starts_nothing, game_end_rule, more_not_shown, utf16_without_bom, semicolon_in_value,
+    main_absent, not_read_key_near, count
 };
 
 struct ReportText {
@@ -154,6 +155,20 @@ inline constexpr std::array<ReportText, static_cast<std::size_t>(T::count)> kTex
      "кодом ошибки Windows (от 0xC0000000 до 0xCFFFFFFF, кроме 0xC000013A) и не была закрыта по левому Ctrl + F4, "
      "показывает окно с кодом и причиной и завершается с этим кодом. При любом другом завершении код 0."},
     {T::more_not_shown, "... and {0} more like these, not shown", "... и ещё {0} таких же, не показаны"},
+    {T::utf16_without_bom,
+     "The bytes look like {0} without a byte-order mark (a NUL in every other byte). The launcher reads UTF-16 only "
+     "with its mark, so it read them as UTF-8 and found none of its sections. Save the file as UTF-8, or as UTF-16 "
+     "with a byte-order mark.",
+     "Байты похожи на {0} без метки порядка байтов (BOM): NUL в каждом втором байте. Лаунчер читает UTF-16 только "
+     "с меткой, поэтому прочитал их как UTF-8 и не нашёл ни одного своего раздела. Сохраните файл в UTF-8 или в "
+     "UTF-16 с меткой порядка байтов."},
+    {T::semicolon_in_value,
+     "\";\" starts a comment only at the start of a line: here it is part of the value.",
+     "\";\" начинает комментарий только в начале строки: здесь это часть значения."},
+    {T::main_absent, "The section is absent: every key takes its default.",
+     "Раздела нет: все ключи берут значения по умолчанию."},
+    {T::not_read_key_near, "{0}: not a key the launcher reads; {1} was probably meant",
+     "{0}: такой ключ лаунчер не читает; вероятно, имелся в виду {1}"},
 }};
 
 // Each row sits at its key's place, so a row left out or moved cannot shift the others.

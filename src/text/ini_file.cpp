@@ -127,12 +127,33 @@ void note(IniFindings* findings, IniFinding::Kind kind, std::size_t line, std::s
         findings->kept.push_back({kind, line, std::string(section), std::string(text)});
 }
 
+void note_watched(IniFindings& findings, std::size_t line, std::string_view section, std::string_view text) {
+    if (findings.watched_total++ < findings.kept_per_kind)
+        findings.watched.push_back({IniFinding::Kind::duplicate_key, line, std::string(section), std::string(text)});
+}
+
 }  // namespace
 
 TextEncoding encoding_of(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) return TextEncoding::utf8_bom;
     if (bytes.starts_with("\xFF\xFE")) return TextEncoding::utf16_le;
     if (bytes.starts_with("\xFE\xFF")) return TextEncoding::utf16_be;
+    return TextEncoding::utf8;
+}
+
+TextEncoding utf16_look_of(std::string_view bytes) {
+    const std::size_t pairs = std::min<std::size_t>(bytes.size(), 4096) / 2;
+    if (encoding_of(bytes) != TextEncoding::utf8 || pairs < 2) return TextEncoding::utf8;
+    std::size_t nul_at_even = 0, nul_at_odd = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        nul_at_even += bytes[2 * i] == '\0';
+        nul_at_odd += bytes[2 * i + 1] == '\0';
+    }
+    // Characters past U+00FF put a NUL in neither half, so half of the pairs is enough; one
+    // such as U+0100 puts a NUL in the other half now and then.
+    const auto looks = [&](std::size_t nuls, std::size_t others) { return 2 * nuls >= pairs && 16 * others <= pairs; };
+    if (looks(nul_at_odd, nul_at_even)) return TextEncoding::utf16_le;
+    if (looks(nul_at_even, nul_at_odd)) return TextEncoding::utf16_be;
     return TextEncoding::utf8;
 }
 
@@ -171,6 +192,7 @@ void IniFile::read_text(std::string_view rest, IniFindings* findings) {
     std::string_view section;              // the section the lines belong to, as written
     bool in_section = false;               // after a header
     bool section_kept = false;             // ... of a name not seen before
+    bool watched = false;                  // ... and the one whose duplicate keys are kept apart
     std::size_t line_number = 0;
     while (!rest.empty()) {
         ++line_number;
@@ -188,6 +210,8 @@ void IniFile::read_text(std::string_view rest, IniFindings* findings) {
             section = line.substr(1, line.size() - 2);
             in_section = true;
             section_kept = ini.add_section(section);
+            watched = section_kept && findings != nullptr && findings->watched_key != nullptr &&
+                      equal_folded(section, findings->watched_section);
             if (section_kept) {
                 first_entry.push_back(ini.entries_.size());
             } else {
@@ -213,9 +237,13 @@ void IniFile::read_text(std::string_view rest, IniFindings* findings) {
             note(findings, Kind::empty_name, line_number, section, line);
             continue;
         }
-        // A later section of a name is never looked into, so neither are its entries.
-        if (section_kept && !ini.add_entry(first_entry, {name, trim(line.substr(eq + 1))}))
+        // A later section of a name is never looked into, so neither are its entries. A line
+        // already told by its "[" or "#" is not told again as a duplicate.
+        if (section_kept && !ini.add_entry(first_entry, {name, trim(line.substr(eq + 1))}) && !bracket &&
+            line.front() != '#') {
             note(findings, Kind::duplicate_key, line_number, section, line);
+            if (watched && findings->watched_key(name)) note_watched(*findings, line_number, section, line);
+        }
     }
     for (std::size_t i = 0; i < ini.sections_.size(); ++i) {
         const std::size_t last = i + 1 < first_entry.size() ? first_entry[i + 1] : ini.entries_.size();

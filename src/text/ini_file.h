@@ -18,6 +18,11 @@ enum class TextEncoding { utf8, utf8_bom, utf16_le, utf16_be };
 // How parse decodes `bytes`: by its byte-order mark, UTF-8 without one.
 TextEncoding encoding_of(std::string_view bytes);
 
+// For bytes without a byte-order mark: utf16_le or utf16_be when they look like UTF-16 (in
+// their first 4 KiB, NUL in at least half of the odd or of the even bytes and in almost
+// none of the others), else utf8. Only for telling a person: parse still reads them as UTF-8.
+TextEncoding utf16_look_of(std::string_view bytes);
+
 // A line the reader forgives without a word; told only to a caller that asks for them.
 struct IniFinding {
     enum class Kind {
@@ -44,6 +49,14 @@ struct IniFindings {
     std::array<std::size_t, IniFinding::kinds> total{};  // of each kind, kept or not
 
     std::size_t total_of(IniFinding::Kind kind) const { return total[static_cast<std::size_t>(kind)]; }
+
+    // Later duplicates of the keys of one section that `watched_key` accepts, kept apart up
+    // to `kept_per_kind` and counted past it, so that those of other sections never crowd
+    // them out. They are told among the duplicate keys too.
+    std::string_view watched_section;
+    bool (*watched_key)(std::string_view name) = nullptr;
+    std::vector<IniFinding> watched;  // file order
+    std::size_t watched_total = 0;
 };
 
 class IniFile {
@@ -63,8 +76,9 @@ public:
 
     // Decodes a UTF-8 or UTF-16 byte-order mark; bytes without one are taken as UTF-8.
     // Takes the bytes over: UTF-8 text is kept as it came, without a copy.
-    // With `findings`, also tells the lines it forgives, in file order; a repeated key
-    // inside a repeated section is not told apart from its section.
+    // With `findings`, also tells the lines it forgives, in file order, each line once under
+    // the reason that explains it best; a repeated key inside a repeated section is not told
+    // apart from its section.
     static IniFile parse(std::string bytes, IniFindings* findings = nullptr);
     // The same, for a caller that keeps the bytes anyway: UTF-8 is read where it lies, with
     // no copy, and `bytes` must then outlive the IniFile.

@@ -152,7 +152,16 @@ INSTANTIATE_TEST_SUITE_P(
          {"not an integer: 256 bytes or more; the default 0 is taken"}},
         {"absent_keys", "[main]\n",
          {"installation_valid: absent; the default \"1\" is taken", "updates_present: absent; the default \"0\" is taken"}},
-        {"unknown_key", "[main]\ninstalation_valid=0\n", {"instalation_valid: not a key the launcher reads"}},
+        {"unknown_key", "[main]\ncolour=blue\n", {"colour: not a key the launcher reads"}},
+        // A key within two edits of one the launcher reads, letter case folded, names it.
+        {"near_miss_keys",
+         "[main]\ninstalation_valid=0\nUPDATE_PRESENT=1\nlast_updatecheck=\nlines_count=2\n"
+         "[update_components]\nline_count=2\nlines_cnt=1\n",
+         {"instalation_valid: not a key the launcher reads; installation_valid was probably meant",
+          "UPDATE_PRESENT: not a key the launcher reads; updates_present was probably meant",
+          "last_updatecheck: not a key the launcher reads; last_update_check was probably meant",
+          "lines_count: not a key the launcher reads", "line_count: not a key the launcher reads; lines_count was probably meant",
+          "lines_cnt: not a key the launcher reads; lines_count was probably meant"}},
         {"duplicated_read_key_is_read", "[main]\nupdates_present=0\nUpdates_Present=1\n", {"-> update waiting: no"},
          {"updates_present: not a key the launcher reads", "Updates_Present: not a key the launcher reads"}},
         // the last check
@@ -220,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"no_equals", "[main]\nupdates_present 1\n", {"line 2: updates_present 1: no \"=\", ignored"}},
         {"hash", "[main]\n# updates_present=1\n",
          {"line 2: # updates_present=1: \"#\" does not start a comment here, only \";\" does",
-          "# updates_present: not a key the launcher reads"}},
+          "# updates_present: not a key the launcher reads; updates_present was probably meant"}},
         {"empty_name", "[main]\n=1\n", {"line 2: =1: no name before \"=\", never read"}},
         {"exactly_21_of_a_kind", "[main]\n" + repeated("junk\n", 21), {}, {"line 22: junk: no \"=\", ignored"},
          {"line 21: junk: no \"=\", ignored", "... and 1 more like these, not shown"}},
@@ -251,6 +260,65 @@ INSTANTIATE_TEST_SUITE_P(
              return f;
          }(), {"[s19]: never read"}, {"[s20]: never read"},
          {"[s19]: never read", "... and 2 more like these, not shown"}},
+        // Later duplicates of line keys are told whatever other sections hold, up to the cap
+        // and counted past it; those of another section are not components.
+        {"component_duplicates_after_many_elsewhere",
+         "[main]\n" + repeated("installation_valid=1\n", 26) +
+             "[update_components]\nlines_count=2\nline_0=\nline_0=Core scripts\nline_1=Maps\n",
+         {"line_0: empty", "line_0: a later duplicate; the first one counts"}, {}, {"Skipped:", "line_0: empty"}},
+        {"component_duplicates_past_the_cap_are_counted",
+         "[update_components]\nlines_count=40\n" + [] {
+             std::string f;
+             for (int round = 0; round < 2; ++round)
+                 for (int i = 0; i < 30; ++i) f += "line_" + std::to_string(i) + "=c" + std::to_string(i) + "\n";
+             return f;
+         }(),
+         {"line_19: a later duplicate; the first one counts"}, {"line_20: a later duplicate; the first one counts"},
+         {"line_19: a later duplicate; the first one counts", "... and 10 more like these, not shown"}},
+        {"line_keys_of_another_section_are_no_components",
+         "[other]\nline_0=a\nline_0=b\n[update_components]\nlines_count=1\nline_0=c\n",
+         {"- c", "line 3: line_0=b: a duplicate key in [other]; the first one counts"},
+         {"line_0: a later duplicate; the first one counts", "Skipped:"}},
+        // Each line is told once, by the reason that explains it best.
+        {"a_line_told_once", "[main]\n[a] ;n=1\n[a] ;n=1\n#x=1\n#x=1\n",
+         {"line 3: [a] ;n=1: no section header, since text follows the \"]\" (a header takes no comment); no section "
+          "starts here",
+          "line 5: #x=1: \"#\" does not start a comment here, only \";\" does"},
+         {"line 3: [a] ;n=1: a duplicate key in [main]; the first one counts",
+          "line 5: #x=1: a duplicate key in [main]; the first one counts"}},
+        {"duplicate_section_before_duplicate_key", "[main]\nx=1\nx=2\n[MAIN]\n", {}, {},
+         {"line 4: [MAIN]: a duplicate section; the first one counts",
+          "line 3: x=2: a duplicate key in [main]; the first one counts"}},
+        // What the author most likely did wrong.
+        {"utf16_le_without_bom", std::string("[\0m\0a\0i\0n\0]\0\r\0\n\0x\0=\0\x16\x04\r\0\n\0", 26),
+         {"update_configuration.ini: 26 bytes, UTF-8",
+          "The bytes look like UTF-16 LE without a byte-order mark (a NUL in every other byte). The launcher reads "
+          "UTF-16 only with its mark, so it read them as UTF-8 and found none of its sections. Save the file as UTF-8, "
+          "or as UTF-16 with a byte-order mark."}},
+        {"utf16_be_without_bom", std::string("\0[\0m\0a\0i\0n\0]\0\n", 14),
+         {"The bytes look like UTF-16 BE without a byte-order mark (a NUL in every other byte). The launcher reads "
+          "UTF-16 only with its mark, so it read them as UTF-8 and found none of its sections. Save the file as UTF-8, "
+          "or as UTF-16 with a byte-order mark."}},
+        {"a_few_nuls_are_no_utf16", std::string("[main]\nx=\0\0\0\n", 13), {},
+         {"The bytes look like UTF-16 LE without a byte-order mark (a NUL in every other byte). The launcher reads "
+          "UTF-16 only with its mark, so it read them as UTF-8 and found none of its sections. Save the file as UTF-8, "
+          "or as UTF-16 with a byte-order mark."}},
+        {"comment_after_a_value", "[main]\ninstallation_valid=1 ; repaired\nlast_update_check=12/15/2026 ; today\n",
+         {"not an integer: a blank after the digits; the default 1 is taken",
+          "\";\" starts a comment only at the start of a line: here it is part of the value."},
+         {},
+         {"not an integer: a blank after the digits; the default 1 is taken",
+          "\";\" starts a comment only at the start of a line: here it is part of the value."}},
+        {"semicolon_in_a_value_that_reads", "[main]\nupdates_present=\"1\"\n", {},
+         {"\";\" starts a comment only at the start of a line: here it is part of the value."}},
+        {"both_sections_absent", "[other]\n",
+         {"The section is absent: every key takes its default.", "The section is absent: no component lines."}},
+        {"main_present_but_empty", "[main]\n", {}, {"The section is absent: every key takes its default."}},
+        // Bytes that are no UTF-8, whatever their shape.
+        {"encoded_surrogate_is_not_utf8", "[main]\n\nx=\xED\xA0\x80\n", {kNotUtf8}},
+        {"code_point_past_10ffff_is_not_utf8", "[main]\n\nx=\xF4\x90\x80\x80\n", {kNotUtf8}},
+        {"bom_then_windows_1251", "\xEF\xBB\xBF[main]\n\nx=\xCA\xEE\xF0\n",
+         {"update_configuration.ini: 17 bytes, UTF-8 with BOM", kNotUtf8}},
         // the decision
         {"nothing_asked_stale", "[main]\n", {"It asks nothing and:", kGame, kSilent}, {},
          {kSilent, kGameEndRule}},

@@ -19,7 +19,9 @@ TEST(FolderClaimNames, LongPathsAreHashedToFitAndStayApart) {
     const std::u16string deep = u"C:\\" + std::u16string(300, u'A');
     std::set<std::u16string> seen;
     for (const std::u16string& key : {deep, deep + u"B", deep.substr(0, 290) + u"\\" + deep.substr(291),
-                                      std::u16string(u"\\\\?\\") + deep}) {
+                                      std::u16string(u"\\\\?\\") + deep,
+                                      // А (U+0410) and Đ (U+0110) differ only in their high byte.
+                                      deep + u"\u0410", deep + u"\u0110"}) {
         const FolderClaimNames names = folder_claim_names(u"Quillstone", key);
         EXPECT_LE(names.record.size(), MAX_READABLE_OBJECT_NAME);
         EXPECT_EQ(names.mutex.find(u'\\', 6), std::u16string::npos);

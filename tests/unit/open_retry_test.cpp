@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // Slow opens count too: the pauses fill what is left, and the last try
                     // still begins by the end of the two seconds.
                     HeldCase{"HeldForGoodWithSlowOpens", {32}, 30, 32, 26, 2000},
+                    // 70 ms a round: the 29th try begins at 1,960 ms, and the pause after it
+                    // is cut to 20 ms so that the 30th begins at 2,000 ms, and none after.
+                    HeldCase{"HeldForGoodWithOpensOf20ms", {32}, 20, 32, 30, 2000},
                     HeldCase{"HeldForGoodWithOpensSlowerThanTheWait", {33}, 2500, 33, 1, 0},
                     HeldCase{"AccessDeniedReportedAtOnce", {5, 0}, 0, 5, 1, 0},
                     HeldCase{"MissingFileAtOnce", {2, 0}, 0, 2, 1, 0},

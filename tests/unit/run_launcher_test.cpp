@@ -361,6 +361,11 @@ TEST(WatchGame, FirstLookAtOnceLeftCtrlOnlyWhenF4IsDownThenWaitOnTheGame) {
     EXPECT_EQ(os.calls, expected);
 }
 
+constexpr std::uint64_t kEarly = 300;
+constexpr std::uint64_t kLate = 61000;
+const char* const kDll = "\n\nA DLL that the game needs";
+const char* const kNoReason = "";
+
 struct GameEndCase {
     const char* name;
     std::uint32_t code;
@@ -398,15 +403,13 @@ TEST_P(GameEnd, ABoxOnlyForAnErrorCodeWithinAMinuteOfTheStart) {
     EXPECT_EQ(boxes[0].substr(0, first_line.size()), first_line) << boxes[0];
     const std::string rest = boxes[0].substr(first_line.size());
     EXPECT_EQ(rest.substr(0, std::string(c.expected_reason).size()), c.expected_reason) << rest;
+    // A Windows text that cannot be shown leaves the same box as no text at all.
+    if (c.expected_reason == kNoReason) EXPECT_EQ(rest, "");
     EXPECT_EQ(rest.find('%'), std::string::npos) << rest;
     // Windows' text is asked for only where the catalog has no reason of its own.
     EXPECT_EQ(os.only("status").size(), has_catalog_reason(c.code) ? 0u : 1u);
 }
 
-constexpr std::uint64_t kEarly = 300;
-constexpr std::uint64_t kLate = 61000;
-const char* const kDll = "\n\nA DLL that the game needs";
-const char* const kNoReason = "";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GameEnd,

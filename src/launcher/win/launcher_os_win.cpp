@@ -44,6 +44,9 @@ StartResult WindowsLauncherOs::start_process(const std::string& application, con
     // The wide form, so that the player's own arguments reach the game whatever their
     // letters; CreateProcessW may write to the command line, so it gets a copy of its own.
     std::wstring writable = widen(command_line);
+    // 32,767 characters with the terminating NUL: Windows refuses a longer line with this
+    // error, while Wine cuts it short and the game would get less than the player wrote.
+    if (writable.size() >= 32767) return {0, ERROR_FILENAME_EXCED_RANGE};
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;  // 104 on 64-bit Windows, not the 32-bit 68
     PROCESS_INFORMATION info{};

@@ -5,7 +5,7 @@ set(bound 307200)  # 300 KiB
 file(SIZE "${EXE}" size)
 if(size GREATER bound)
   file(SIZE "${ICON}" icon_bytes)
-  math(EXPR share "icon_bytes * 100 / size")
+  math(EXPR share "${icon_bytes} * 100 / ${size}")
   message(WARNING "quillstone_updater.exe is ${size} bytes, over the bound of ${bound} bytes (300 KiB). "
                   "Its icon (${ICON}) takes ${icon_bytes} bytes of it, ${share}%. "
                   "An icon stays small when its 256 pixel image is PNG-compressed and the 16, 32 and 48 "

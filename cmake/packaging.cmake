@@ -1,7 +1,8 @@
 # The release package: one ZIP with the launcher, a README for players and a sample
 # update_configuration.ini for mod authors.
 #
-#   cpack --config <build>/CPackConfig.cmake     (or: cmake --build <build> --target package)
+#   scripts/release [BUILD_DIR] [-DNAME=VALUE ...]     (the whole release, with a team's settings)
+#   cpack --config <build>/CPackConfig.cmake          (or: cmake --build <build> --target package)
 #
 # The same source gives the same ZIP, byte for byte. CPack's own ZIP generator dates
 # entries in the local time zone, and from the disk unless SOURCE_DATE_EPOCH is set, so
@@ -18,7 +19,9 @@ if(NOT CPACK_TEMPORARY_DIRECTORY)
   # A component of its own, so that install rules of anything else in the tree (GoogleTest
   # has some) never end up in the package.
   install(TARGETS quillstone_updater RUNTIME DESTINATION . COMPONENT release)
-  install(FILES ${PROJECT_SOURCE_DIR}/release/README.txt ${PROJECT_SOURCE_DIR}/release/update_configuration.ini
+  # The players' README names the product as the team's settings do.
+  configure_file(${PROJECT_SOURCE_DIR}/release/README.txt ${PROJECT_BINARY_DIR}/generated/README.txt @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/generated/README.txt ${PROJECT_SOURCE_DIR}/release/update_configuration.ini
           DESTINATION . COMPONENT release)
 
   set(CPACK_PACKAGE_NAME quillstone_launcher)

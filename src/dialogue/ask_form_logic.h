@@ -12,9 +12,6 @@ namespace qs {
 
 class IniFile;
 
-inline constexpr const char* CHANGELOG_URL =
-    "https://github.com/quillstonemod/updater_links/blob/master/changes.list";
-
 // Client area of the form, in pixels at 96 DPI.
 inline constexpr int ASK_FORM_CLIENT_WIDTH = 423;
 inline constexpr int ASK_FORM_CLIENT_HEIGHT = 126;
@@ -52,7 +49,7 @@ enum class FormAction {
     none,
     close,                      // end the modal loop
     show_details,               // apply the new visibility of memo and label and the info caption
-    open_changelog_then_close,  // open CHANGELOG_URL in the browser, then end the modal loop
+    open_changelog_then_close,  // open the product's change-log address in the browser, then end the modal loop
 };
 
 // The memo's text: the header line, then "- " and each component, lines joined by CR LF.

@@ -30,15 +30,19 @@ std::string_view arguments_of(std::string_view command_line) {
     return command_line.substr(end);
 }
 
-// The next argument, quotes that enclose parts of it removed; none of our options holds
-// a blank or a quote, so the finer rules for backslashes do not matter here.
+// The next argument as the C runtime splits it, quotes that enclose parts of it removed:
+// a quote after an odd number of backslashes is a quote of the text and encloses nothing.
+// Only where an argument ends matters here, so the backslashes themselves stay.
 std::string next_argument(std::string_view& rest) {
     while (!rest.empty() && is_blank(rest.front())) rest.remove_prefix(1);
     std::string argument;
     bool quoted = false;
+    std::size_t backslashes = 0;
     while (!rest.empty() && (quoted || !is_blank(rest.front()))) {
-        if (rest.front() == '"') quoted = !quoted;
-        else argument += rest.front();
+        const char c = rest.front();
+        if (c == '"' && backslashes % 2 == 0) quoted = !quoted;
+        else argument += c;
+        backslashes = c == '\\' ? backslashes + 1 : 0;
         rest.remove_prefix(1);
     }
     return argument;
@@ -57,6 +61,12 @@ constexpr std::array<OptionName, 5> kOptions{{
     {"--version", CommandLineOption::version},
 }};
 
+CommandLineOption option_named(std::string_view argument) {
+    for (const OptionName& o : kOptions)
+        if (same_ignoring_case(argument, o.name)) return o.option;
+    return CommandLineOption::none;
+}
+
 }  // namespace
 
 CommandLineOption option_of(std::string_view command_line) {
@@ -64,15 +74,31 @@ CommandLineOption option_of(std::string_view command_line) {
     for (;;) {
         while (!rest.empty() && is_blank(rest.front())) rest.remove_prefix(1);
         if (rest.empty()) return CommandLineOption::none;
-        const std::string argument = next_argument(rest);
-        for (const OptionName& o : kOptions)
-            if (same_ignoring_case(argument, o.name)) return o.option;
+        const CommandLineOption option = option_named(next_argument(rest));
+        if (option != CommandLineOption::none) return option;
     }
 }
 
-std::string options_help(std::uint32_t lang_id) {
-    return std::string(select_by_language(
-        "quillstone_updater.exe [параметр]\n"
+std::string game_arguments(std::string_view command_line) {
+    std::string_view rest = arguments_of(command_line);
+    std::string kept;
+    for (;;) {
+        // Each argument that is kept comes with the blanks before it, as they were written;
+        // blanks after the last one carry no argument.
+        const std::string_view before = rest;
+        while (!rest.empty() && is_blank(rest.front())) rest.remove_prefix(1);
+        if (rest.empty()) break;
+        const std::string argument = next_argument(rest);
+        if (option_named(argument) == CommandLineOption::none)
+            kept.append(before.substr(0, before.size() - rest.size()));
+    }
+    const std::size_t first = kept.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : kept.substr(first);
+}
+
+std::string options_help(std::uint32_t lang_id, std::string_view product_name) {
+    return std::string(product_name) + "\n\n" + std::string(select_by_language(
+        "quillstone_updater.exe [параметр] [аргументы для игры]\n"
         "\n"
         "  без параметров        обычный запуск: прочитать update_configuration.ini, спросить, если нужно,\n"
         "                        и запустить игру и/или программу обновления\n"
@@ -81,9 +107,13 @@ std::string options_help(std::uint32_t lang_id) {
         "  --help, /?            этот список\n"
         "  --version             версия из сведений о версии файла\n"
         "\n"
-        "Прочие аргументы не учитываются: лаунчер запускается как обычно.\n"
+        "Прочие аргументы получает игра: они добавляются к её командной строке после -no_staging\n"
+        "точно так, как написаны, в кавычках или без (quillstone_updater.exe -nointro запускает\n"
+        "\"xrEngine.exe -no_staging -nointro\"). Программа обновления их не получает. Параметр из списка\n"
+        "выше относится к лаунчеру, где бы он ни стоял; --explain показывает командную строку игры\n"
+        "с остальными аргументами.\n"
         "Вывод идёт в стандартный вывод (консоль, файл или канал), а если его нет, показывается в окне.\n",
-        "quillstone_updater.exe [option]\n"
+        "quillstone_updater.exe [option] [arguments for the game]\n"
         "\n"
         "  no option             a normal start: read update_configuration.ini, ask where needed,\n"
         "                        and start the game and/or the updater\n"
@@ -92,7 +122,11 @@ std::string options_help(std::uint32_t lang_id) {
         "  --help, /?            this list\n"
         "  --version             the version from the executable's version record\n"
         "\n"
-        "Any other argument is ignored, and the launcher starts as usual.\n"
+        "Any other argument goes to the game: it is appended to the game's command line after\n"
+        "-no_staging exactly as written, quotes included (quillstone_updater.exe -nointro starts\n"
+        "\"xrEngine.exe -no_staging -nointro\"). The updater gets none of them. An option listed above\n"
+        "belongs to the launcher wherever it stands; --explain shows the game's command line with\n"
+        "the other arguments.\n"
         "The text goes to the standard output (a console, a file or a pipe); without one, it shows in a window.\n",
         lang_id));
 }

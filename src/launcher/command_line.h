@@ -1,6 +1,6 @@
 #pragma once
-// The launcher's few options. A store or a shortcut may pass arguments of its own: those
-// are ignored and the launcher starts as usual.
+// The launcher's few options, and the player's own arguments, which go to the game. A
+// store's launch options or a shortcut's target pass them on this way.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,7 +14,14 @@ enum class CommandLineOption { none, explain, help, version };
 // --explain or /explain, --help or /?, --version.
 CommandLineOption option_of(std::string_view command_line);
 
-// The list of options for --help, UTF-8, in the language of `lang_id`.
-std::string options_help(std::uint32_t lang_id);
+// What the game gets from a whole command line: every argument after the program's name
+// that is not one of the launcher's options, exactly as written (quotes, backslashes and
+// the blanks between them kept), without the blanks around the whole. Empty when there
+// are none.
+std::string game_arguments(std::string_view command_line);
+
+// The list of options for --help, UTF-8, in the language of `lang_id`, under the
+// product's name.
+std::string options_help(std::uint32_t lang_id, std::string_view product_name);
 
 }  // namespace qs

@@ -13,6 +13,7 @@
 #include "launcher/explain_report_texts.h"
 #include "launcher/game_end_report.h"
 #include "launcher/launch_decision.h"
+#include "platform/product_identity.h"
 #include "text/ini_file.h"
 #include "text/integer_text.h"
 #include "text/utf8_text.h"
@@ -414,7 +415,7 @@ void explain_commands(Writer& w, int indent, const LaunchCommands& commands) {
     if (commands.game.empty() && commands.updater.empty()) w.line(indent, w.text(T::starts_nothing));
 }
 
-void explain_decision(Writer& w, const LauncherState& state, DateTime now) {
+void explain_decision(Writer& w, const LauncherState& state, DateTime now, std::string_view game_arguments) {
     w.heading(T::h_decision);
     struct Answer {
         T label;
@@ -424,7 +425,7 @@ void explain_decision(Writer& w, const LauncherState& state, DateTime now) {
     const auto answers = [&](std::initializer_list<Answer> list) {
         for (const Answer& a : list) {
             w.line(2, w.text(a.label));
-            const LaunchCommands commands = commands_for(state, a.code, now);
+            const LaunchCommands commands = commands_for(state, a.code, now, game_arguments);
             game_may_start = game_may_start || !commands.game.empty();
             explain_commands(w, 3, commands);
         }
@@ -432,7 +433,7 @@ void explain_decision(Writer& w, const LauncherState& state, DateTime now) {
     switch (question_for(state)) {
         case Question::none: {
             w.line(1, w.text(T::d_nothing_asked));
-            const LaunchCommands commands = commands_for(state, 0, now);
+            const LaunchCommands commands = commands_for(state, 0, now, game_arguments);
             game_may_start = !commands.game.empty();
             explain_commands(w, 2, commands);
             break;
@@ -502,7 +503,7 @@ void explain_regional_settings(Writer& w, const ExplainInput& in) {
 
 std::string explain_report(const ExplainInput& in) {
     Writer w(in.lang_id);
-    w.line(0, w.text(T::title));
+    w.line(0, w.text(T::title, {in.product_name.empty() ? built_in_product_identity().product_name : in.product_name}));
     explain_file(w, in);
     explain_regional_settings(w, in);
     if (in.file.status == ConfigRead::Status::cannot_open) {
@@ -522,7 +523,7 @@ std::string explain_report(const ExplainInput& in) {
     explain_components(w, ini, findings);
     explain_unread_sections(w, ini);
     explain_findings(w, findings);
-    explain_decision(w, state, in.now);
+    explain_decision(w, state, in.now, in.game_arguments);
     return w.take();
 }
 

@@ -25,6 +25,8 @@ struct ExplainInput {
     std::string locale_name;  // e.g. "ru-RU"
     DateTime now = 0;
     std::uint32_t lang_id = 0;  // the system language: Russian texts for 0x0419, else English
+    std::string product_name;    // the report's title names it; empty: the built-in name
+    std::string game_arguments;  // the player's own, appended to the game's command line
 };
 
 // UTF-8 lines, each ending in "\n".

@@ -32,8 +32,8 @@ struct ReportText {
 };
 
 inline constexpr std::array<ReportText, static_cast<std::size_t>(T::count)> kTexts{{
-    {T::title, "QUILLSTONE Mod Launcher --explain: what a normal start would read and do. Nothing was started, and no file was changed.",
-     "QUILLSTONE Mod Launcher --explain: что прочитал бы и что сделал бы обычный запуск. Ничего не запущено, файлы не изменены."},
+    {T::title, "{0} --explain: what a normal start would read and do. Nothing was started, and no file was changed.",
+     "{0} --explain: что прочитал бы и что сделал бы обычный запуск. Ничего не запущено, файлы не изменены."},
     {T::h_file, "File", "Файл"},
     {T::folder, "Folder: {0}", "Папка: {0}"},
     {T::file_read, "{0}: {1} bytes, {2}", "{0}: {2}, размер в байтах: {1}"},

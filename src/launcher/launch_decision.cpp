@@ -10,9 +10,10 @@ Question question_for(const LauncherState& state) {
     return Question::none;
 }
 
-LaunchCommands commands_for(const LauncherState& state, int answer, DateTime now) {
+LaunchCommands commands_for(const LauncherState& state, int answer, DateTime now, std::string_view game_arguments) {
     const std::string fast = std::string(UPDATER_EXE) + " " + UPDATER_MODE_FAST;
-    const std::string game = std::string(GAME_EXE) + GAME_ARGS;
+    std::string game = std::string(GAME_EXE) + GAME_ARGS;
+    if (!game_arguments.empty()) game.append(" ").append(game_arguments);
     switch (question_for(state)) {
         case Question::error_box:
             if (answer == IDYES_ANSWER) return {"", fast};

@@ -2,6 +2,7 @@
 // What a start does with a state, without the OS: the question it asks, and the programs
 // it starts once answered. The launch sequence runs it; --explain describes it.
 #include <string>
+#include <string_view>
 
 #include "config/launcher_state.h"
 
@@ -30,7 +31,10 @@ struct LaunchCommands {
 
 // The command lines once the question is answered: `answer` is the box's button (IDYES_ANSWER
 // counts) or the prompt's PROMPT_* code, and is not looked at when nothing was asked.
-// `now` decides whether a background check is due.
-LaunchCommands commands_for(const LauncherState& state, int answer, DateTime now);
+// `now` decides whether a background check is due. The player's `game_arguments` (see
+// game_arguments() in command_line.h) follow GAME_ARGS, after one blank; the updater
+// never gets them.
+LaunchCommands commands_for(const LauncherState& state, int answer, DateTime now,
+                            std::string_view game_arguments = {});
 
 }  // namespace qs

@@ -1,9 +1,11 @@
 // quillstone_updater.exe: started by the player instead of the game.
 #include <windows.h>
 
+#include "launcher/command_line.h"
 #include "launcher/run_launcher.h"
 #include "platform/config_file.h"
 #include "platform/win/gui.h"
+#include "platform/win/text_win.h"
 #include "launcher/win/launcher_os_win.h"
 #include "launcher/win/command_line_options_win.h"
 #include "launcher/win/second_start_win.h"
@@ -18,7 +20,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     }
     qs::win::WindowsLauncherOs os(&claim);
     try {
-        return qs::run_launcher(os);
+        // Everything on the command line that is not the launcher's own goes to the game.
+        return qs::run_launcher(os, qs::game_arguments(qs::win::narrow(GetCommandLineW())));
     } catch (const qs::ConfigOpenError& e) {
         // The configuration file is there but cannot be read: nothing has been started.
         // OK (or Esc) ends with 217, Abort with 0, as any unhandled error would.

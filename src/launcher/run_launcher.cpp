@@ -54,10 +54,10 @@ int report_game_end(LauncherOs& os, const std::string& program, const ProcessEnd
 
 }  // namespace
 
-int run_launcher(LauncherOs& os) {
+int run_launcher(LauncherOs& os, std::string_view game_arguments) {
     const LauncherState state = os.load_launcher_state();
     const int answer = ask(os, question_for(state));
-    const LaunchCommands commands = commands_for(state, answer, os.now());
+    const LaunchCommands commands = commands_for(state, answer, os.now(), game_arguments);
     const std::string game_program = std::string(GAME_DIR) + GAME_EXE;
 
     // The game starts first: the player waits for it, nobody waits for the updater.

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "launcher/launch_decision.h"
 #include "launcher/launcher_os.h"
 
@@ -13,8 +15,9 @@ inline constexpr int VK_KILL_MODIFIER = 0xA2;  // left Ctrl
 // and watch the game until it ends. Returns the launcher's exit code: 0, or the Windows
 // error code of a start the player was waiting for that failed (ERROR_CANCELLED_CODE when
 // the player declined to give it administrator rights), or the game's own exit code when it
-// died right after its start and the player was told.
-int run_launcher(LauncherOs& os);
+// died right after its start and the player was told. `game_arguments`, the player's own
+// arguments, are appended to the game's command line.
+int run_launcher(LauncherOs& os, std::string_view game_arguments = {});
 
 // Looks at once, then once per POLL_PERIOD_MS while the game runs, and returns as soon as
 // it ends or cannot be waited on; kills it with GAME_KILL_EXIT_CODE when F4 and left Ctrl

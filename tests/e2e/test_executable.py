@@ -12,8 +12,8 @@ EXE = BUILD / "quillstone_updater.exe"
 OBJDUMP = "x86_64-w64-mingw32-objdump"
 
 
-def resource(type_id, name):
-    return subprocess.run(["wrestool", "-x", "--raw", f"--type={type_id}", f"--name={name}", str(EXE)],
+def resource(type_id, name, exe=EXE):
+    return subprocess.run(["wrestool", "-x", "--raw", f"--type={type_id}", f"--name={name}", str(exe)],
                           capture_output=True, check=True).stdout
 
 
@@ -37,6 +37,17 @@ def version_record(data):
             children.append(child)
         return (key, value, children), (end + 3) & ~3
     return node(0)[0]
+
+
+def string_table_entry(block, index):
+    """Entry `index` of a string-table block: sixteen strings, each a UTF-16 length and text."""
+    pos = 0
+    for i in range(16):
+        (length,) = struct.unpack_from("<H", block, pos)
+        if i == index:
+            return block[pos + 2:pos + 2 + 2 * length].decode("utf-16-le")
+        pos += 2 + 2 * length
+    return None
 
 
 class Executable(unittest.TestCase):
@@ -91,13 +102,18 @@ class Executable(unittest.TestCase):
         company = strings.pop("CompanyName")
         self.assertTrue(company)
         self.assertEqual(strings, {
-            "Comments": "QUILLSTONE Mod Launcher", "FileDescription": "", "FileVersion": "0.0.0.0",
-            "InternalName": "", "LegalCopyright": "", "LegalTrademarks": "",
+            "Comments": "QUILLSTONE Mod Launcher", "FileDescription": "QUILLSTONE Mod Launcher",
+            "FileVersion": "0.0.0.0", "InternalName": "", "LegalCopyright": "", "LegalTrademarks": "",
             "OriginalFilename": "quillstone_updater.exe", "ProductName": "QUILLSTONE Mod Launcher",
-            "ProductVersion": "",
+            "ProductVersion": "0.0.0.0",
         })
         translation = blocks["VarFileInfo"][2][0]
         self.assertEqual(struct.unpack("<HH", translation[1]), (0x0409, 0x04E4))
+
+    def test_change_log_address_is_a_string_resource(self):
+        # String 1: block 1, entry 1; what a team changes with a resource editor.
+        self.assertEqual(string_table_entry(resource(6, 1), 1),
+                         "https://github.com/quillstonemod/updater_links/blob/master/changes.list")
 
     def test_icon_has_four_sizes_at_32_bits(self):
         group = resource(14, "MAINICON")

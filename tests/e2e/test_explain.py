@@ -118,11 +118,17 @@ class ExplainToAFile(LauncherTestCase):
         self.assertEqual((report.strip(), code), ("QUILLSTONE Mod Launcher 0.0.0.0", 0))
         self.assertNothingStartedAndNoWindowLeft(folder)
 
-    def test_other_arguments_start_as_usual(self):
+    def test_other_arguments_go_to_the_game_and_the_report_shows_them(self):
         folder = GameFolder("explain_other_argument", "[main]\nlast_update_check=\n")
+        report, code = self.explain(folder, "en", "-nointro", "--explain", "-ltx", "user 2.ltx")
+        self.assertEqual(code, 0)
+        self.assertIn('starts bin\\xrEngine.exe with the command line "xrEngine.exe -no_staging -nointro -ltx "user 2.ltx""',
+                      stripped_lines(report))
+        self.assertIn(SILENT_LINE["en"], stripped_lines(report))
+        self.assertNothingStartedAndNoWindowLeft(folder)
         self.start(folder, args=("-store-token=42",))
         self.assertEqual(self.exit_code(), 0)
-        self.assertStarted(["xrEngine.exe -no_staging", "CheckUpdates.exe silent"])
+        self.assertStarted(["xrEngine.exe -no_staging -store-token=42", "CheckUpdates.exe silent"])
 
 
 class ExplainWithoutStandardOutput(LauncherTestCase):

@@ -1,5 +1,7 @@
-"""The release package: two fresh builds in folders of different names give the same
-launcher and the same ZIP, byte for byte, and the ZIP holds exactly what players get.
+"""The release package: two fresh builds of a mod team's release, with its own name,
+company, version, change-log address and icon, in folders of different names give the
+same launcher and the same ZIP, byte for byte; the ZIP holds exactly what players get, and
+names the team everywhere. (The default build's names are test_executable's.)
 
 Copies the source tree twice, so that neither the source path nor an edit saved during
 the run can make the two differ, and builds only what the package needs (scripts/release:
@@ -13,8 +15,12 @@ import subprocess
 import tempfile
 import time
 import unittest
+import struct
+import xml.etree.ElementTree as ElementTree
 import zipfile
 from pathlib import Path
+
+import test_executable as exe_format
 
 BUILD = Path(os.environ["QS_BUILD_DIR"])
 SOURCE = Path(os.environ["QS_SOURCE_DIR"])
@@ -22,6 +28,8 @@ ZIP_NAME = "quillstone_launcher-win64.zip"
 FOLDER = "quillstone_launcher"
 EXE = "quillstone_updater.exe"
 SHIPPED = [f"{FOLDER}/README.txt", f"{FOLDER}/{EXE}", f"{FOLDER}/update_configuration.ini"]
+TEAM = {"QS_PRODUCT_NAME": "Zone Launcher", "QS_COMPANY_NAME": "Zone Mods", "QS_FILE_VERSION": "1.4.0.7",
+        "QS_CHANGELOG_URL": "https://example.org/zone/changes.html"}
 # What the launcher's INI reader trims from both ends of lines, names and values.
 BLANKS = "".join(map(chr, range(0x21)))
 
@@ -44,13 +52,22 @@ def copy_source(source, to):
     shutil.copytree(source, to, symlinks=True, ignore=ignore)
 
 
-def release(source, folder, env):
+def release(source, folder, env, settings):
     """Runs source's scripts/release into folder; returns the (SHA-256, path) it printed."""
-    done = subprocess.run([str(source / "scripts/release"), str(folder)], capture_output=True, text=True, env=env)
+    done = subprocess.run([str(source / "scripts/release"), str(folder), *settings], capture_output=True, text=True,
+                          env=env)
     if done.returncode != 0:
         raise AssertionError(f"scripts/release {folder} failed:\n{done.stdout}\n{done.stderr}")
     digest, path = done.stdout.splitlines()[-1].split(maxsplit=1)
     return digest, Path(path)
+
+
+def small_icon(path):
+    """An icon of one 16 pixel image at 32 bits per pixel, all of it one colour."""
+    pixels = struct.pack("<I", 0xFF2080C0) * 256
+    mask = bytes(4 * 16)  # 16 rows of 32 bits
+    dib = struct.pack("<IiiHHIIiiII", 40, 16, 32, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0) + pixels + mask
+    path.write_bytes(struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", 16, 16, 0, 0, 1, 32, len(dib), 22) + dib)
 
 
 def read_ini(text):
@@ -82,13 +99,15 @@ class ReproducibleRelease(unittest.TestCase):
         shutil.copytree(cls.sources[0], cls.sources[1], symlinks=True)
         cls.epoch = commit_time(cls.sources[0])
         env = {k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"}
+        small_icon(root / "zone.ico")
+        settings = [f"-D{name}={value}" for name, value in TEAM.items()] + [f"-DQS_ICON={root / 'zone.ico'}"]
         started = time.monotonic()
         # The first build dates the ZIP from the last commit itself; the second is told that
         # time, which must come to the same bytes.
-        cls.printed = [release(cls.sources[0], cls.folders[0], env)]
+        cls.printed = [release(cls.sources[0], cls.folders[0], env, settings)]
         if cls.epoch is not None:
             env["SOURCE_DATE_EPOCH"] = str(cls.epoch)
-        cls.printed.append(release(cls.sources[1], cls.folders[1], env))
+        cls.printed.append(release(cls.sources[1], cls.folders[1], env, settings))
         cls.exes = [(folder / EXE).read_bytes() for folder in cls.folders]
         cls.zips = [(folder / ZIP_NAME).read_bytes() for folder in cls.folders]
         print(f"\ntwo release builds: {time.monotonic() - started:.0f} s", flush=True)
@@ -116,6 +135,27 @@ class ReproducibleRelease(unittest.TestCase):
         with zipfile.ZipFile(self.folders[0] / ZIP_NAME) as archive:
             self.assertEqual(archive.namelist(), SHIPPED)
             self.assertEqual(archive.read(f"{FOLDER}/{EXE}"), self.exes[0])
+
+    def test_the_team_is_named_everywhere(self):
+        with zipfile.ZipFile(self.folders[0] / ZIP_NAME) as archive:
+            readme = archive.read(f"{FOLDER}/README.txt").decode("utf-8-sig")
+        exe = self.folders[0] / EXE
+        _, fixed, children = exe_format.version_record(exe_format.resource(16, 1, exe))
+        self.assertEqual(struct.unpack_from("<4I", fixed, 8), (0x10004, 0x7, 0x10004, 0x7))  # 1.4.0.7 twice
+        strings = {k: v.decode("utf-16-le").rstrip("\0") for k, v, _ in
+                   {c[0]: c for c in children}["StringFileInfo"][2][0][2]}
+        self.assertEqual({k: strings[k] for k in ("Comments", "CompanyName", "FileDescription", "FileVersion",
+                                                  "ProductName", "ProductVersion")},
+                         {"Comments": "Zone Launcher", "CompanyName": "Zone Mods", "FileDescription": "Zone Launcher",
+                          "FileVersion": "1.4.0.7", "ProductName": "Zone Launcher", "ProductVersion": "1.4.0.7"})
+        manifest = ElementTree.fromstring(exe_format.resource(24, 1, exe))
+        self.assertEqual(manifest.find("{urn:schemas-microsoft-com:asm.v1}description").text, "Zone Launcher")
+        self.assertEqual(exe_format.string_table_entry(exe_format.resource(6, 1, exe), 1), TEAM["QS_CHANGELOG_URL"])
+        group = exe_format.resource(14, "MAINICON", exe)
+        self.assertEqual(struct.unpack_from("<HHHBB", group), (0, 1, 1, 16, 16))
+        self.assertEqual(readme.splitlines()[0], "Zone Launcher")
+        self.assertNotIn("QUILLSTONE", readme)
+        self.assertNotIn("@QS_", readme)
 
     def test_entries_have_the_commit_time_and_fixed_modes(self):
         stamp = list(time.gmtime(self.epoch if self.epoch is not None else 315532800)[:6])

@@ -41,14 +41,48 @@ TEST(OptionOf, FindsTheFirstOptionAndIgnoresTheRest) {
     for (const OptionCase& c : cases) EXPECT_EQ(option_of(c.command_line), c.expected) << c.command_line;
 }
 
-TEST(OptionsHelp, ListsEveryOptionInBothLanguages) {
+struct ArgumentsCase {
+    std::string command_line;
+    std::string expected;  // what follows "xrEngine.exe -no_staging "
+};
+
+TEST(GameArguments, KeepsEverythingButTheLaunchersOptionsAsWritten) {
+    const ArgumentsCase cases[] = {
+        {"quillstone_updater.exe", ""},
+        {"quillstone_updater.exe  \t ", ""},
+        {"", ""},
+        {"quillstone_updater.exe -nointro -ltx \"user 2.ltx\"", "-nointro -ltx \"user 2.ltx\""},
+        // The program's name, quoted with blanks in it, or followed at once by an argument.
+        {"\"C:\\Games\\Quill stone\\quillstone_updater.exe\" -nointro", "-nointro"},
+        {"\"C:\\Games\\quillstone_updater.exe\"-nointro", "-nointro"},
+        {"\"C:\\x -nointro\\quillstone_updater.exe\"", ""},
+        {"C:\\Games\\quillstone_updater.exe\t-nointro", "-nointro"},
+        // Blanks between arguments, quotes and backslashes stay as they were written.
+        {"q.exe   -a   \"b  c\"\t-d ", "-a   \"b  c\"\t-d"},
+        {"q.exe -path C:\\dir\\ -x", "-path C:\\dir\\ -x"},
+        {"q.exe -ltx \"a \\\" --explain\"", "-ltx \"a \\\" --explain\""},  // an escaped quote encloses nothing
+        {"q.exe -ltx \"\" -x", "-ltx \"\" -x"},  // an empty argument is an argument
+        {"q.exe \"unclosed quote", "\"unclosed quote"},
+        {"q.exe -имя \"Мой профиль\"", "-имя \"Мой профиль\""},
+        // The launcher's options are its own wherever they stand, in any letter case.
+        {"q.exe --explain -nointro -ltx \"user 2.ltx\"", "-nointro -ltx \"user 2.ltx\""},
+        {"q.exe -nointro --EXPLAIN -ltx x", "-nointro -ltx x"},
+        {"q.exe -nointro \"/explain\"", "-nointro"},
+        {"q.exe /? --version --help", ""},
+        {"q.exe \"--explain now\" -explain --explained", "\"--explain now\" -explain --explained"},
+    };
+    for (const ArgumentsCase& c : cases) EXPECT_EQ(game_arguments(c.command_line), c.expected) << c.command_line;
+}
+
+TEST(OptionsHelp, ListsEveryOptionInBothLanguagesUnderTheProductName) {
     for (const std::uint32_t lang : {0x0409u, 0x0419u}) {
-        const std::string help = options_help(lang);
-        for (const char* option : {"--explain", "/explain", "--help", "/?", "--version"})
+        const std::string help = options_help(lang, "Zone Launcher");
+        EXPECT_EQ(help.rfind("Zone Launcher\n\n", 0), 0u) << help;
+        for (const char* option : {"--explain", "/explain", "--help", "/?", "--version", "-no_staging"})
             EXPECT_NE(help.find(option), std::string::npos) << option << " for " << lang;
     }
-    EXPECT_NE(options_help(0x0419).find("обычный запуск"), std::string::npos);
-    EXPECT_NE(options_help(0x0409).find("a normal start"), std::string::npos);
+    EXPECT_NE(options_help(0x0419, "Z").find("обычный запуск"), std::string::npos);
+    EXPECT_NE(options_help(0x0409, "Z").find("a normal start"), std::string::npos);
 }
 
 }  // namespace

@@ -169,6 +169,38 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The player's own arguments follow -no_staging on every way the game starts, the shell's
+// included, and never reach the updater.
+TEST(RunLauncher, PlayersArgumentsReachOnlyTheGame) {
+    const std::string args = "-nointro -ltx \"user 2.ltx\"";
+    const std::string game = "start bin\\xrEngine.exe | xrEngine.exe -no_staging " + args;
+    struct Case {
+        const char* name;
+        bool updates;
+        int prompt_answer;
+        std::uint32_t game_error;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"stale check", false, 0, 0, {game, kStartSilent}},
+        {"prompt: play", true, PROMPT_PLAY, 0, {game}},
+        {"prompt: update", true, PROMPT_UPDATE, 0, {kStartFast}},
+        {"game needs elevation", false, 0, ERROR_ELEVATION_REQUIRED_CODE,
+         {game, "shell bin\\xrEngine.exe | -no_staging " + args, kStartSilent}},
+    };
+    for (const Case& c : cases) {
+        FakeOs os;
+        os.state = {kNow - 2, true, c.updates};
+        os.prompt_answer = c.prompt_answer;
+        os.game_error = c.game_error;
+        run_launcher(os, args);
+        std::vector<std::string> starts;
+        for (const std::string& call : os.calls)
+            if (call.rfind("start", 0) == 0 || call.rfind("shell", 0) == 0) starts.push_back(call);
+        EXPECT_EQ(starts, c.expected) << c.name;
+    }
+}
+
 TEST(RunLauncher, ErrorBoxSpeaksTheSystemLanguage) {
     FakeOs os;
     os.state.installation_valid = false;

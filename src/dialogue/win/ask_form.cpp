@@ -11,6 +11,7 @@
 #include "dialogue/message_catalog.h"
 #include "config/update_configuration.h"
 #include "platform/config_file.h"
+#include "platform/product_identity.h"
 #include "text/ini_file.h"
 #include "platform/win/gui.h"
 #include "platform/win/text_win.h"
@@ -229,7 +230,7 @@ void TAskForm::apply(FormAction action) {
         case FormAction::close: close_requested_ = true; return;
         case FormAction::show_details: show_details(); return;
         case FormAction::open_changelog_then_close:
-            win::shell_open(window_, win::widen(CHANGELOG_URL).c_str());
+            win::shell_open(window_, win::widen(product_identity().changelog_url).c_str());
             close_requested_ = true;
             return;
     }

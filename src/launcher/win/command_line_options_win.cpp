@@ -9,6 +9,7 @@
 #include "launcher/command_line.h"
 #include "launcher/explain_report.h"
 #include "platform/config_file.h"
+#include "platform/product_identity.h"
 #include "dates/regional_settings.h"
 #include "platform/win/current_directory.h"
 #include "platform/win/local_time.h"
@@ -17,8 +18,6 @@
 
 namespace qs::win {
 namespace {
-
-constexpr char kTitle[] = "QUILLSTONE Mod Launcher";
 
 // The file as a normal start reads it, and what became of the reading.
 ConfigRead read_config() {
@@ -43,70 +42,11 @@ std::string user_locale_name() {
     return GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) > 0 ? narrow(name) : std::string();
 }
 
-// ---- The version record ----------------------------------------------------------------
-
-// One node of a version resource: length, value length, type, key, then the value and the
-// children, each on a 32-bit boundary from the start of the resource.
-struct VersionNode {
-    const BYTE* start;
-    WORD length, value_length, type;
-    std::wstring_view key;
-    const BYTE* value;
-    const BYTE* children;
-};
-
-const BYTE* align4(const BYTE* base, const BYTE* p) { return base + ((p - base + 3) & ~std::ptrdiff_t{3}); }
-
-bool read_node(const BYTE* base, const BYTE* p, const BYTE* end, VersionNode& node) {
-    if (end - p < 6) return false;
-    const auto* words = reinterpret_cast<const WORD*>(p);
-    node.start = p;
-    node.length = words[0];
-    node.value_length = words[1];
-    node.type = words[2];
-    if (node.length < 6 || node.length > end - p) return false;
-    const auto* key = reinterpret_cast<const wchar_t*>(p + 6);
-    const auto* node_end = reinterpret_cast<const wchar_t*>(p + node.length);
-    std::size_t n = 0;
-    while (key + n < node_end && key[n] != 0) ++n;
-    node.key = {key, n};
-    node.value = align4(base, reinterpret_cast<const BYTE*>(key + n + 1));
-    const std::size_t value_bytes = node.type == 1 ? node.value_length * 2u : node.value_length;
-    node.children = align4(base, node.value + value_bytes);
-    return true;
-}
-
-// The text value of the first string named `key` anywhere under `p`..`end`.
-std::wstring find_version_string(const BYTE* base, const BYTE* p, const BYTE* end, std::wstring_view key) {
-    VersionNode node{};
-    while (p < end && read_node(base, p, end, node)) {
-        const BYTE* node_end = node.start + node.length;
-        if (node.key == key && node.type == 1 && node.value_length > 0) {
-            std::wstring value(reinterpret_cast<const wchar_t*>(node.value), node.value_length);
-            if (!value.empty() && value.back() == L'\0') value.pop_back();
-            return value;
-        }
-        if (node.children < node_end) {
-            std::wstring found = find_version_string(base, node.children, node_end, key);
-            if (!found.empty()) return found;
-        }
-        p = align4(base, node_end);
-    }
-    return {};
-}
-
 // "QUILLSTONE Mod Launcher 0.0.0.0": the product's name and its file version, as the
 // executable's own version record gives them.
 std::string version_text() {
-    const HMODULE self = GetModuleHandleW(nullptr);
-    const HRSRC found = FindResourceW(self, MAKEINTRESOURCEW(VS_VERSION_INFO), MAKEINTRESOURCEW(16));  // RT_VERSION
-    const HGLOBAL loaded = found != nullptr ? LoadResource(self, found) : nullptr;
-    const auto* base = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
-    if (base == nullptr) return kTitle;
-    const BYTE* end = base + SizeofResource(self, found);
-    const std::wstring name = find_version_string(base, base, end, L"ProductName");
-    const std::wstring version = find_version_string(base, base, end, L"FileVersion");
-    return narrow(name.empty() ? widen(kTitle) : name) + " " + narrow(version) + "\n";
+    const ProductIdentity& id = product_identity();
+    return id.product_name + " " + id.version + "\n";
 }
 
 // ---- Where the text goes ----------------------------------------------------------------
@@ -181,18 +121,19 @@ Output write_standard_output(const std::string& text) {
 // a window that nobody would close. 0, or the write's error code.
 DWORD show(const std::string& option, const std::string& text) {
     const Output output = write_standard_output(text);
-    if (!output.has_output) show_text_window(std::string(kTitle) + " " + option, text);
+    if (!output.has_output) show_text_window(product_identity().product_name + " " + option, text);
     return output.error;
 }
 
 }  // namespace
 
 std::optional<int> run_command_line_option() {
-    const CommandLineOption option = option_of(narrow(GetCommandLineW()));
+    const std::string command_line = narrow(GetCommandLineW());
+    const CommandLineOption option = option_of(command_line);
     const std::uint32_t lang_id = GetSystemDefaultLangID();
     switch (option) {
         case CommandLineOption::none: return std::nullopt;
-        case CommandLineOption::help: return static_cast<int>(show("--help", options_help(lang_id)));
+        case CommandLineOption::help: return static_cast<int>(show("--help", options_help(lang_id, product_identity().product_name)));
         case CommandLineOption::version: return static_cast<int>(show("--version", version_text()));
         case CommandLineOption::explain: break;
     }
@@ -203,6 +144,8 @@ std::optional<int> run_command_line_option() {
     in.locale_name = user_locale_name();
     in.now = local_now();
     in.lang_id = lang_id;
+    in.product_name = product_identity().product_name;
+    in.game_arguments = game_arguments(command_line);
     if (const DWORD failed_write = show("--explain", explain_report(in))) return static_cast<int>(failed_write);
     return static_cast<int>(explain_exit_code(in.file));
 }

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "dialogue/ask_update.h"
 #include "platform/win/gui.h"
 #include "platform/win/local_time.h"
@@ -43,13 +41,16 @@ std::string WindowsLauncherOs::status_text(std::uint32_t status) {
 }
 
 StartResult WindowsLauncherOs::start_process(const std::string& application, const std::string& command_line) {
-    // CreateProcessA may write to the command line, so it gets a copy of its own.
-    std::vector<char> writable(command_line.begin(), command_line.end());
-    writable.push_back('\0');
-    STARTUPINFOA startup{};
+    // The wide form, so that the player's own arguments reach the game whatever their
+    // letters; CreateProcessW may write to the command line, so it gets a copy of its own.
+    std::wstring writable = widen(command_line);
+    // 32,767 characters with the terminating NUL: Windows refuses a longer line with this
+    // error, while Wine cuts it short and the game would get less than the player wrote.
+    if (writable.size() >= 32767) return {0, ERROR_FILENAME_EXCED_RANGE};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;  // 104 on 64-bit Windows, not the 32-bit 68
     PROCESS_INFORMATION info{};
-    if (!CreateProcessA(application.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    if (!CreateProcessW(widen(application).c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &info)) {
         const DWORD error = GetLastError();
         return {0, error != 0 ? error : static_cast<DWORD>(ERROR_GEN_FAILURE)};

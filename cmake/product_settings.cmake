@@ -1,0 +1,96 @@
+# What a mod team sets to ship the launcher under its own name. Every place that names the
+# product takes it from here: the version record, the manifest, the players' README, and
+# the built-in texts the executable falls back on when its resources lack one.
+#
+#   cmake --preset windows -DQS_PRODUCT_NAME="Zone Launcher" -DQS_COMPANY_NAME="Zone Mods"
+#         -DQS_FILE_VERSION=1.4.0.7 -DQS_CHANGELOG_URL=https://example.org/zone/changes.html
+#         -DQS_ICON=/path/to/zone.ico
+#
+# A refused value is taken out of the cache before the build stops, so the next configure
+# without -D starts from the default again instead of failing on the same value.
+
+set(QS_PRODUCT_NAME "QUILLSTONE Mod Launcher" CACHE STRING "Product name: version record, manifest, --version, --help, --explain, players' README")
+set(QS_COMPANY_NAME "QUILLSTONE Mod Team" CACHE STRING "Publisher's name in the version record (UTF-8)")
+set(QS_FILE_VERSION "0.0.0.0" CACHE STRING "File and product version in the version record, e.g. 1.4.0.0")
+set(QS_CHANGELOG_URL "https://github.com/quillstonemod/updater_links/blob/master/changes.list"
+    CACHE STRING "Address the update prompt's Change log button opens")
+set(QS_ICON "${PROJECT_SOURCE_DIR}/resources/quillstone.ico" CACHE FILEPATH "The executable's icon (.ico)")
+
+function(qs_refuse name why)
+  unset(${name} CACHE)
+  message(FATAL_ERROR "${name}=\"${${name}}\" is refused: ${why}\n"
+                      "It has been removed from the cache; configure again with another -D${name}=... "
+                      "or without it for the default.")
+endfunction()
+
+# Control characters, DEL included: nothing a version record or a manifest should carry.
+string(ASCII 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 127 qs_controls)
+
+# The names go into a resource script, a C++ string and the manifest's XML as they are.
+foreach(name IN ITEMS QS_PRODUCT_NAME QS_COMPANY_NAME)
+  set(value "${${name}}")
+  if(value MATCHES "^[ ]*$")
+    qs_refuse(${name} "it must not be empty.")
+  elseif(value MATCHES "[${qs_controls}]")
+    qs_refuse(${name} "it may not hold tabs, line breaks or other control characters.")
+  elseif(value MATCHES "'")
+    string(REPLACE "'" "’" better "${value}")
+    qs_refuse(${name} "write the typographic apostrophe instead: -D${name}=\"${better}\"")
+  elseif(value MATCHES "\"")
+    string(REGEX REPLACE "\"([^\"]*)\"" "“\\1”" better "${value}")
+    string(REPLACE "\"" "”" better "${better}")
+    qs_refuse(${name} "write typographic quotes instead: -D${name}=\"${better}\"")
+  elseif(value MATCHES "&")
+    string(REPLACE "&" "and" better "${value}")
+    qs_refuse(${name} "write \"and\" instead of &: -D${name}=\"${better}\"")
+  elseif(value MATCHES "[\\\\<>]")
+    string(REGEX REPLACE "[\\\\<>]" "" better "${value}")
+    qs_refuse(${name} "backslashes, < and > cannot be written there: -D${name}=\"${better}\"")
+  endif()
+endforeach()
+
+# Four numbers of 0 to 65535, as the version record's fixed part holds them.
+if(NOT QS_FILE_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+  qs_refuse(QS_FILE_VERSION "write four numbers separated by full stops, e.g. -DQS_FILE_VERSION=1.4.0.0")
+endif()
+set(qs_version_numbers "")
+foreach(part IN ITEMS ${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4})
+  if(part GREATER 65535)
+    qs_refuse(QS_FILE_VERSION "each number must be at most 65535, e.g. -DQS_FILE_VERSION=1.4.0.0")
+  endif()
+  # 01 and 1 are the same number in the fixed part: the text says it the same way.
+  math(EXPR part "${part}")
+  list(APPEND qs_version_numbers ${part})
+endforeach()
+string(JOIN "." QS_FILE_VERSION_TEXT ${qs_version_numbers})
+string(JOIN "," QS_FILE_VERSION_NUMBERS ${qs_version_numbers})
+
+# The browser gets the address through the shell: a web address, ASCII, no blanks.
+if(NOT QS_CHANGELOG_URL MATCHES "^https?://[^/ ]+")
+  qs_refuse(QS_CHANGELOG_URL "write a web address starting with https:// (or http://), e.g. -DQS_CHANGELOG_URL=https://example.org/changes.html")
+elseif(QS_CHANGELOG_URL MATCHES "[ ${qs_controls}]")
+  string(REPLACE " " "%20" better "${QS_CHANGELOG_URL}")
+  qs_refuse(QS_CHANGELOG_URL "write blanks as %20 and leave out control characters: -DQS_CHANGELOG_URL=${better}")
+elseif(QS_CHANGELOG_URL MATCHES "[\"\\\\<>]")
+  qs_refuse(QS_CHANGELOG_URL "write \" as %22, \\ as %5C, < as %3C and > as %3E")
+elseif(NOT QS_CHANGELOG_URL MATCHES "^[!-~]+$")
+  qs_refuse(QS_CHANGELOG_URL "write letters beyond ASCII percent-encoded, as a browser's address bar copies them (e.g. %D0%B8 for и)")
+endif()
+
+get_filename_component(qs_icon "${QS_ICON}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
+if(NOT EXISTS "${qs_icon}" OR IS_DIRECTORY "${qs_icon}")
+  qs_refuse(QS_ICON "no such file; give the path of an .ico file, e.g. -DQS_ICON=\${PWD}/zone.ico")
+endif()
+file(READ "${qs_icon}" qs_icon_header LIMIT 4 HEX)
+if(NOT qs_icon_header STREQUAL "00000100")
+  qs_refuse(QS_ICON "not an icon (.ico) file; convert the image to one holding 16, 32, 48 and 256 pixel images, "
+                    "the 256 pixel one PNG-compressed (e.g. ImageMagick: convert zone.png -define icon:auto-resize=256,48,32,16 zone.ico)")
+endif()
+set(QS_ICON_FILE "${qs_icon}")
+file(SIZE "${qs_icon}" QS_ICON_BYTES)
+
+# What the resource script and the C++ fallbacks include; rewritten only when it changes.
+set(QS_MANIFEST_FILE "${PROJECT_BINARY_DIR}/generated/app.manifest")
+configure_file(${PROJECT_SOURCE_DIR}/resources/app.manifest ${QS_MANIFEST_FILE} @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/resources/product_settings.h.in
+               ${PROJECT_BINARY_DIR}/generated/product_settings.h @ONLY)

@@ -1,0 +1,90 @@
+"""A mod team's settings at configure time: a value that cannot be used is refused with
+what to write instead, and never stays behind in the cache; an executable grown past its
+bound is reported by the build, with the icon's share. Needs no display and no Wine."""
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+from pathlib import Path
+
+BUILD = Path(os.environ["QS_BUILD_DIR"])
+SOURCE = Path(os.environ["QS_SOURCE_DIR"])
+
+
+class TeamSettings(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = Path(tempfile.mkdtemp(prefix="team-settings-", dir=BUILD))
+        cls.addClassCleanup(shutil.rmtree, cls.folder, ignore_errors=True)
+
+    def configure(self, *settings):
+        return subprocess.run(["cmake", "--preset", "windows", "-B", str(self.folder), "-DBUILD_TESTING=OFF",
+                               *settings], cwd=SOURCE, capture_output=True, text=True)
+
+    def cached(self, name):
+        for line in (self.folder / "CMakeCache.txt").read_text(encoding="utf-8").splitlines():
+            if line.startswith(f"{name}:"):
+                return line.split("=", 1)[1]
+        return None
+
+    def test_refused_values_say_what_to_write_and_leave_the_cache(self):
+        icon_that_is_not = SOURCE / "README.md"
+        cases = [
+            ("QS_COMPANY_NAME", "O'Neil Mods", '-DQS_COMPANY_NAME="O’Neil Mods"'),
+            ("QS_PRODUCT_NAME", 'Zone "Gold" Launcher', '-DQS_PRODUCT_NAME="Zone “Gold” Launcher"'),
+            ("QS_PRODUCT_NAME", "Zone & Co", '-DQS_PRODUCT_NAME="Zone and Co"'),
+            ("QS_PRODUCT_NAME", "   ", "must not be empty"),
+            ("QS_FILE_VERSION", "1.4", "-DQS_FILE_VERSION=1.4.0.0"),
+            ("QS_FILE_VERSION", "1.4.0.65536", "at most 65535"),
+            ("QS_CHANGELOG_URL", "example.org/changes", "starting with https://"),
+            ("QS_CHANGELOG_URL", "https://example.org/my changes.html",
+             "-DQS_CHANGELOG_URL=https://example.org/my%20changes.html"),
+            ("QS_CHANGELOG_URL", "https://example.org/история", "percent-encoded"),
+            ("QS_ICON", str(self.folder / "none.ico"), "no such file"),
+            ("QS_ICON", str(icon_that_is_not), "not an icon (.ico) file"),
+        ]
+        for name, value, advice in cases:
+            with self.subTest(f"{name}={value}"):
+                done = self.configure(f"-D{name}={value}")
+                message = " ".join(done.stderr.split())  # CMake wraps its messages
+                self.assertNotEqual(done.returncode, 0)
+                self.assertIn(f"{name}=", message)
+                self.assertIn(advice, message)
+                self.assertIsNone(self.cached(name), "the refused value stayed in the cache")
+        # The next configure without any -D starts from the defaults again.
+        done = self.configure()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.cached("QS_COMPANY_NAME"), "QUILLSTONE Mod Team")
+
+    def test_an_address_with_a_query_and_names_beyond_ascii_are_taken(self):
+        url = "https://example.org/forum/viewtopic.php?t=42&lang=ru#changes"
+        done = self.configure(f"-DQS_CHANGELOG_URL={url}", "-DQS_COMPANY_NAME=Команда «Зона»",
+                              "-DQS_FILE_VERSION=01.4.0.7")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        header = (self.folder / "generated/product_settings.h").read_text(encoding="utf-8")
+        self.assertIn(f'#define QS_CHANGELOG_URL "{url}"', header)
+        self.assertIn('#define QS_COMPANY_NAME "Команда «Зона»"', header)
+        self.assertIn('#define QS_FILE_VERSION_TEXT "1.4.0.7"', header)
+        self.assertIn("#define QS_FILE_VERSION_NUMBERS 1,4,0,7", header)
+        self.configure("-UQS_CHANGELOG_URL", "-UQS_COMPANY_NAME", "-UQS_FILE_VERSION")
+
+    def test_the_build_says_when_the_executable_passes_its_bound(self):
+        exe, icon = self.folder / "big.exe", self.folder / "big.ico"
+        for size, says in ((300 * 1024, False), (477696, True)):
+            with self.subTest(size):
+                exe.write_bytes(bytes(size))
+                icon.write_bytes(bytes(217 * 1024))
+                done = subprocess.run(["cmake", f"-DEXE={exe}", f"-DICON={icon}", "-P",
+                                       str(SOURCE / "cmake/check_exe_size.cmake")], capture_output=True, text=True)
+                self.assertEqual(done.returncode, 0)
+                message = " ".join(done.stderr.split())
+                if says:
+                    self.assertIn("is 477696 bytes, over the bound of 307200 bytes (300 KiB)", message)
+                    self.assertIn("takes 222208 bytes of it, 46%", message)
+                else:
+                    self.assertEqual(message, "")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,129 @@
+#include "text/resource_records.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/product_identity.h"
+
+namespace qs {
+namespace {
+
+// Builds resource bytes the way the resource compiler lays them out.
+class Bytes {
+public:
+    void word(std::uint16_t w) {
+        out_ += static_cast<char>(w & 0xFF);
+        out_ += static_cast<char>(w >> 8);
+    }
+    void utf16(std::u16string_view s) {
+        for (const char16_t c : s) word(static_cast<std::uint16_t>(c));
+    }
+    void align() {
+        while (out_.size() % 4 != 0) out_ += '\0';
+    }
+    std::string& str() { return out_; }
+
+private:
+    std::string out_;
+};
+
+// One version-record node: `value` is text (type 1) unless `binary`, children follow.
+std::string node(std::u16string_view key, std::u16string_view value, const std::vector<std::string>& children = {},
+                 bool binary = false, std::size_t binary_bytes = 0) {
+    Bytes b;
+    b.word(0);  // length, patched below
+    b.word(static_cast<std::uint16_t>(binary ? binary_bytes : value.empty() ? 0 : value.size() + 1));
+    b.word(binary ? 0 : 1);
+    b.utf16(key);
+    b.word(0);
+    b.align();
+    if (binary) {
+        b.str().append(binary_bytes, '\x11');
+    } else if (!value.empty()) {
+        b.utf16(value);
+        b.word(0);
+    }
+    for (const std::string& child : children) {
+        b.align();
+        b.str() += child;
+    }
+    std::string s = b.str();
+    s[0] = static_cast<char>(s.size() & 0xFF);
+    s[1] = static_cast<char>(s.size() >> 8);
+    return s;
+}
+
+std::string version_record(std::u16string_view product, std::u16string_view company, std::u16string_view version) {
+    const std::string strings = node(u"040904E4", u"", {node(u"Comments", product), node(u"CompanyName", company),
+                                                        node(u"FileDescription", product),
+                                                        node(u"FileVersion", version), node(u"InternalName", u""),
+                                                        node(u"ProductName", product)});
+    return node(u"VS_VERSION_INFO", u"", {node(u"StringFileInfo", u"", {strings}),
+                                         node(u"VarFileInfo", u"", {node(u"Translation", u"", {}, true, 4)})},
+                true, 52);
+}
+
+std::string string_block(const std::vector<std::u16string>& entries) {
+    Bytes b;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const std::u16string e = i < entries.size() ? entries[i] : u"";
+        b.word(static_cast<std::uint16_t>(e.size()));
+        b.utf16(e);
+    }
+    return b.str();
+}
+
+TEST(VersionRecordString, FindsTextValuesAnywhereInTheRecord) {
+    const std::string record = version_record(u"Zone Launcher", u"O’Neil Модs 🎮", u"1.4.0.7");
+    EXPECT_EQ(version_record_string(record, "ProductName"), "Zone Launcher");
+    EXPECT_EQ(version_record_string(record, "CompanyName"), "O’Neil Модs 🎮");
+    EXPECT_EQ(version_record_string(record, "FileVersion"), "1.4.0.7");
+    EXPECT_EQ(version_record_string(record, "InternalName"), "");  // present, empty
+    EXPECT_EQ(version_record_string(record, "ProductVersion"), "");  // absent
+    EXPECT_EQ(version_record_string(record, "Product"), "");         // a prefix of a key
+    EXPECT_EQ(version_record_string(record, "Translation"), "");     // a binary value
+}
+
+TEST(VersionRecordString, ARecordCutShortOrCorruptGivesNothingAndReadsNoFurther) {
+    const std::string record = version_record(u"Zone Launcher", u"Zone Mods", u"1.4.0.7");
+    for (std::size_t size = 0; size < record.size(); ++size) {
+        const std::string cut = record.substr(0, size);  // ASan sees any read past the end
+        const std::string found = version_record_string(cut, "FileVersion");
+        EXPECT_TRUE(found.empty() || found == "1.4.0.7") << size;
+    }
+    std::string zero_length = record;
+    zero_length[0] = zero_length[1] = 0;
+    EXPECT_EQ(version_record_string(zero_length, "ProductName"), "");
+    std::string too_long = record;
+    too_long[0] = too_long[1] = '\xFF';
+    EXPECT_EQ(version_record_string(too_long, "ProductName"), "");
+}
+
+TEST(StringTableEntry, ReadsTheEntryOfItsIndex) {
+    const std::string block = string_block({u"", u"https://example.org/zone/changes.html", u"", u"third"});
+    EXPECT_EQ(string_table_entry(block, 1), "https://example.org/zone/changes.html");
+    EXPECT_EQ(string_table_entry(block, 3), "third");
+    EXPECT_EQ(string_table_entry(block, 0), "");
+    EXPECT_EQ(string_table_entry(block, 15), "");
+    EXPECT_EQ(string_table_entry(block.substr(0, 20), 1), "");  // cut inside the entry
+    EXPECT_EQ(string_table_entry("", 1), "");
+}
+
+TEST(ProductIdentity, ResourcesWinAndTheBuildSettingsFillWhatTheyLack) {
+    const ProductIdentity built_in = built_in_product_identity();
+    EXPECT_EQ(product_identity_from("", ""), built_in);
+    const ProductIdentity edited =
+        product_identity_from(version_record(u"Zone Launcher", u"Zone Mods", u"1.4.0.7"),
+                              string_block({u"", u"https://example.org/zone/changes.html"}));
+    EXPECT_EQ(edited, (ProductIdentity{"Zone Launcher", "Zone Mods", "1.4.0.7", "https://example.org/zone/changes.html"}));
+    // An emptied field is taken as missing: the launcher never names itself with nothing.
+    const ProductIdentity emptied = product_identity_from(version_record(u"", u"Zone Mods", u""), string_block({}));
+    EXPECT_EQ(emptied, (ProductIdentity{built_in.product_name, "Zone Mods", built_in.version, built_in.changelog_url}));
+    ASSERT_EQ(CHANGELOG_URL_STRING, 1u);  // what the resource script and the README name
+}
+
+}  // namespace
+}  // namespace qs

@@ -436,7 +436,9 @@ TEST_P(GameEnd, ABoxOnlyForAnErrorCodeWithinAMinuteOfTheStart) {
     const std::string rest = boxes[0].substr(first_line.size());
     EXPECT_EQ(rest.substr(0, std::string(c.expected_reason).size()), c.expected_reason) << rest;
     // A Windows text that cannot be shown leaves the same box as no text at all.
-    if (c.expected_reason == kNoReason) EXPECT_EQ(rest, "");
+    if (c.expected_reason == kNoReason) {
+        EXPECT_EQ(rest, "");
+    }
     EXPECT_EQ(rest.find('%'), std::string::npos) << rest;
     // Windows' text is asked for only where the catalog has no reason of its own.
     EXPECT_EQ(os.only("status").size(), has_catalog_reason(c.code) ? 0u : 1u);

@@ -379,8 +379,12 @@ TEST_P(GameEnd, ABoxOnlyForAnErrorCodeWithinAMinuteOfTheStart) {
                                  : std::deque<std::pair<bool, bool>>{{false, false}};
     os.game_end = {true, c.code, c.lifetime_ms};
     os.status_texts = {{0xC0000022, "{Access Denied}\r\nA process has requested access to an object."},
+                       {0xC0000044, "{Not Enough Quota}\nNot enough virtual memory or paging file quota is available "
+                                    "to complete the specified operation."},
                        {0xC0000142, "{DLL Initialization Failed}\r\nInitialization of the dynamic link library %hs "
-                                    "failed."}};
+                                    "failed."},
+                       {0xC0000043, "{Sharing Violation}"},
+                       {0xC000009A, "Insufficient system resources exist to complete the API."}};
     const int exit_code = run_launcher(os);
 
     const auto boxes = os.only("failure");
@@ -398,6 +402,9 @@ TEST_P(GameEnd, ABoxOnlyForAnErrorCodeWithinAMinuteOfTheStart) {
     EXPECT_EQ(boxes[0].substr(0, first_line.size()), first_line) << boxes[0];
     const std::string rest = boxes[0].substr(first_line.size());
     EXPECT_EQ(rest.substr(0, std::string(c.expected_reason).size()), c.expected_reason) << rest;
+    if (*c.expected_reason == '\0') {
+        EXPECT_EQ(rest, "") << "the code alone";
+    }
     EXPECT_EQ(rest.find('%'), std::string::npos) << rest;
     // Windows' text is asked for only where the catalog has no reason of its own.
     EXPECT_EQ(os.only("status").size(), has_catalog_reason(c.code) ? 0u : 1u);
@@ -418,10 +425,19 @@ INSTANTIATE_TEST_SUITE_P(
         {"access_violation", 0xC0000005, kEarly, false, "\n\nThe game crashed. Check the mod's files"},
         {"stack_overrun", 0xC0000409, kEarly, false, "\n\nThe game stopped itself after a fault"},
         {"heap_corrupted", 0xC0000374, kEarly, false, "\n\nThe game stopped itself after a fault"},
-        {"other_code_windows_text", 0xC0000022, kEarly, false, "\n\n{Access Denied}\r\nA process has requested"},
+        // Windows' text without the caption line in braces that most of ntdll's texts begin with.
+        {"other_code_windows_text", 0xC0000022, kEarly, false, "\n\nA process has requested"},
+        {"windows_text_caption_and_line_feed", 0xC0000044, kEarly, false, "\n\nNot enough virtual memory"},
+        {"windows_text_caption_alone_code_alone", 0xC0000043, kEarly, false, kNoReason},
+        {"windows_text_without_caption", 0xC000009A, kEarly, false, "\n\nInsufficient system resources"},
         {"windows_text_with_inserts_code_alone", 0xC0000142, kEarly, false, kNoReason},
         {"no_windows_text_code_alone", 0xC0000001, kEarly, false, kNoReason},
         {"highest_ntstatus_error", 0xCFFFFFFF, kEarly, false, kNoReason},
+        // A game that dies at start from a C++ exception nobody caught: a crash too.
+        {"unhandled_cpp_exception", 0xE06D7363, kEarly, false, "\n\nThe game crashed. Check the mod's files"},
+        {"unhandled_cpp_exception_late", 0xE06D7363, kLate, false, nullptr},
+        {"unhandled_cpp_exception_killed", 0xE06D7363, kEarly, true, nullptr},
+        {"unhandled_clr_exception_keeps_the_rule", 0xE0434352, kEarly, false, nullptr},
         {"exactly_a_minute", 0xC0000135, 60000, false, kDll},
         {"after_a_minute", 0xC0000135, kLate, false, nullptr},
         {"long_after", 0xC0000005, 3600000, false, nullptr},

@@ -18,6 +18,11 @@ constexpr DateTime kNow = 46371.5;  // 2026-12-15 12:00
 constexpr DateTime kSecond = 1.0 / 86400;
 constexpr ProcessHandle kGameHandle = 0x60;
 constexpr ProcessHandle kUpdaterHandle = 0x70;
+struct Look {
+    bool f4 = false;
+    bool left_ctrl = false;
+    bool right_alt = false;  // with left Ctrl, what AltGr reports
+};
 
 // Scripted OS: records every call in order, answers from queues.
 class FakeOs : public LauncherOs {
@@ -29,10 +34,10 @@ public:
     std::uint32_t game_error = 0;     // what CreateProcess reports for the game, 0: it starts
     std::uint32_t updater_error = 0;  // the same for the updater
     std::uint32_t shell_error = 0;    // what the shell start reports, 0: it starts
-    // One entry per look while the game runs: {F4 down, left Ctrl down}. The game ends
-    // (the wait stops timing out) when the script runs out, or at the first look after a
-    // successful terminate.
-    std::deque<std::pair<bool, bool>> looks;
+    // One entry per look while the game runs: the keys down then. The game ends (the wait
+    // stops timing out) when the script runs out, or at the first look after a successful
+    // terminate.
+    std::deque<Look> looks;
     int terminate_failures = 0;
     ProcessEnd game_end{true, 0, 3600000};  // what the game's handle tells once it has ended
     std::map<std::uint32_t, std::string> status_texts;
@@ -92,7 +97,9 @@ public:
     }
     bool key_down(int vk) override {
         calls.push_back("key " + std::to_string(vk));
-        return vk == VK_KILL_KEY ? current_.first : vk == VK_KILL_MODIFIER ? current_.second : false;
+        if (vk == VK_KILL_KEY) return current_.f4;
+        if (vk == VK_KILL_MODIFIER) return current_.left_ctrl;
+        return vk == VK_ALT_GR_PART && current_.right_alt;
     }
 
     std::vector<std::string> starts() const { return only("start"); }
@@ -109,7 +116,7 @@ private:
         return {application == UPDATER_EXE ? kUpdaterHandle : kGameHandle, 0};
     }
 
-    std::pair<bool, bool> current_{};
+    Look current_{};
     bool killed_ = false;
 };
 
@@ -314,7 +321,7 @@ TEST(RunLauncher, ConfigOpenErrorEscapesBeforeAnythingStarts) {
 
 struct ChordCase {
     const char* name;
-    std::deque<std::pair<bool, bool>> looks;  // {F4, left Ctrl} at each look
+    std::deque<Look> looks;  // {F4, left Ctrl, right Alt} at each look
     int terminate_failures;
     int expected_terminates;
 };
@@ -344,19 +351,25 @@ INSTANTIATE_TEST_SUITE_P(
         {"held_long_kills_once", {{true, true}, {true, true}, {true, true}, {true, true}}, 0, 1},
         {"failed_terminate_retried", {{true, true}, {true, true}, {true, true}, {true, true}}, 2, 3},
         {"rearmed_after_release", {{true, true}, {false, false}, {true, true}, {true, true}}, 0, 1},
+        // AltGr reads as left Ctrl and right Alt: AltGr+F4 is no chord, nor is it with left Ctrl.
+        {"altgr_with_f4", {{true, true, true}, {true, true, true}, {true, true, true}}, 0, 0},
+        {"altgr_let_go_between", {{true, true}, {true, true, true}, {true, true}}, 0, 0},
+        {"altgr_then_the_chord", {{true, true, true}, {true, true}, {true, true}}, 0, 1},
+        {"right_alt_without_f4", {{false, true, true}, {false, true, true}}, 0, 0},
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WatchGame, FirstLookAtOnceLeftCtrlOnlyWhenF4IsDownThenWaitOnTheGame) {
     FakeOs os;
-    os.looks = {{false, true}, {true, true}, {true, true}};
+    os.looks = {{false, true}, {true, false}, {true, true}, {true, true}};
     watch_game_process(os, kGameHandle);
     // Between looks the watch waits on the game itself, so it ends as soon as the game does.
     const std::vector<std::string> expected = {
-        "wait 0",    "key 115",                                   // F4 up: Ctrl not asked
-        "wait 1000", "key 115", "key 162",                        // armed
-        "wait 1000", "key 115", "key 162", "terminate 96 1013",   // killed
-        "wait 1000",                                              // gone
+        "wait 0",    "key 115",                                              // F4 up: Ctrl not asked
+        "wait 1000", "key 115", "key 162",                                   // Ctrl up: right Alt not asked
+        "wait 1000", "key 115", "key 162", "key 165",                        // armed
+        "wait 1000", "key 115", "key 162", "key 165", "terminate 96 1013",   // killed
+        "wait 1000",                                                         // gone
     };
     EXPECT_EQ(os.calls, expected);
 }
@@ -375,8 +388,7 @@ TEST_P(GameEnd, ABoxOnlyForAnErrorCodeWithinAMinuteOfTheStart) {
     const GameEndCase& c = GetParam();
     FakeOs os;
     os.state = {kRecent, true, false};
-    os.looks = c.killed_by_chord ? std::deque<std::pair<bool, bool>>{{true, true}, {true, true}}
-                                 : std::deque<std::pair<bool, bool>>{{false, false}};
+    os.looks = c.killed_by_chord ? std::deque<Look>{{true, true}, {true, true}} : std::deque<Look>{{false, false}};
     os.game_end = {true, c.code, c.lifetime_ms};
     os.status_texts = {{0xC0000022, "{Access Denied}\r\nA process has requested access to an object."},
                        {0xC0000044, "{Not Enough Quota}\nNot enough virtual memory or paging file quota is available "

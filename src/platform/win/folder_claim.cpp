@@ -56,8 +56,8 @@ std::u16string working_directory_identity() {
         std::memcpy(id.data(), info.file_id, id.size());
         known = true;
     } else if (BY_HANDLE_FILE_INFORMATION basic{}; GetFileInformationByHandle(folder, &basic)) {
-        // Windows 7 has no FileIdInfo; its file systems' 64-bit IDs are unique (ReFS, whose
-        // are not, came later).
+        // Windows 7 has no FileIdInfo, nor have some file systems' drivers: the 64-bit file
+        // index is the ID there (ReFS, where it may not be unique, answers FileIdInfo).
         volume = basic.dwVolumeSerialNumber;
         const std::uint64_t index = (std::uint64_t{basic.nFileIndexHigh} << 32) | basic.nFileIndexLow;
         for (std::size_t i = 0; i < 8; ++i) id[i] = static_cast<std::uint8_t>(index >> (8 * i));

@@ -1,6 +1,6 @@
 // claim_cost [N]: takes and gives up the claim on the working directory N times (default
-// 1000), as each launcher start does once, and prints the median and the slowest in
-// microseconds. Run it under Wine in any folder.
+// 1000), as each launcher start does once, and prints the first (what a start pays, one-time
+// costs included), the median and the slowest in microseconds. Run it under Wine in any folder.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +24,9 @@ int main(int argc, char** argv) {
         QueryPerformanceCounter(&after);
         us.push_back(1e6 * static_cast<double>(after.QuadPart - before.QuadPart) / static_cast<double>(frequency.QuadPart));
     }
+    const double first = us.front();
     std::sort(us.begin(), us.end());
-    std::printf("claim taken and given up %d times: median %.1f us, slowest %.1f us\n", runs, us[us.size() / 2],
-                us.back());
+    std::printf("claim taken and given up %d times: first %.1f us, median %.1f us, slowest %.1f us\n", runs, first,
+                us[us.size() / 2], us.back());
     return 0;
 }

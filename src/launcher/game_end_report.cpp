@@ -13,7 +13,7 @@ struct Reason {
     std::string_view key;
 };
 
-constexpr std::array<Reason, 7> kReasons{{
+constexpr std::array<Reason, 8> kReasons{{
     {0xC0000135, "err_game_died_dll"},       // a DLL not found
     {0xC0000139, "err_game_died_dll"},       // an entry point not found
     {0xC000007B, "err_game_died_bitness"},   // a bad image: 32- and 64-bit mixed
@@ -21,6 +21,7 @@ constexpr std::array<Reason, 7> kReasons{{
     {0xC0000005, "err_game_died_crash"},     // an access violation
     {0xC0000409, "err_game_died_fault"},     // a stack buffer overrun, or a fail-fast exit
     {0xC0000374, "err_game_died_fault"},     // a corrupted heap
+    {CPP_EXCEPTION_CODE, "err_game_died_crash"},  // an unhandled C++ exception
 }};
 
 std::string_view reason_key(std::uint32_t code) {
@@ -44,9 +45,9 @@ void replace_first(std::string& text, std::string_view placeholder, std::string_
 }  // namespace
 
 bool died_at_start(const ProcessEnd& end, bool killed_by_chord) {
-    const bool ntstatus_error = (end.exit_code & 0xF0000000u) == 0xC0000000u;
-    return end.known && !killed_by_chord && ntstatus_error && end.exit_code != STATUS_CONTROL_C_EXIT &&
-           end.lifetime_ms <= EARLY_END_MS;
+    const bool ntstatus_error = (end.exit_code & 0xF0000000u) == 0xC0000000u && end.exit_code != STATUS_CONTROL_C_EXIT;
+    const bool crash = ntstatus_error || end.exit_code == CPP_EXCEPTION_CODE;
+    return end.known && !killed_by_chord && crash && end.lifetime_ms <= EARLY_END_MS;
 }
 
 bool has_catalog_reason(std::uint32_t code) { return !reason_key(code).empty(); }
@@ -58,8 +59,9 @@ std::string died_at_start_text(std::string_view program, std::uint32_t code, std
     replace_first(text, "%x", hex_code(code));
     if (const std::string_view key = reason_key(code); !key.empty()) {
         text += "\n\n" + localized_text(key, lang_id);
-    } else if (!windows_text.empty() && !message_has_inserts(windows_text)) {
-        text += "\n\n" + fill_message_inserts(windows_text, {});
+    } else if (const std::string_view reason = without_caption_line(windows_text);
+               !reason.empty() && !message_has_inserts(reason)) {
+        text += "\n\n" + fill_message_inserts(reason, {});
     }
     return text;
 }

@@ -85,8 +85,8 @@ bool watch_game_process(LauncherOs& os, ProcessHandle process) {
     // Waiting on the game instead of sleeping ends the watch the moment the game ends.
     for (bool running = os.wait_timed_out(process, 0); running;
          running = os.wait_timed_out(process, POLL_PERIOD_MS)) {
-        // Left Ctrl is asked only while F4 is down.
-        if (os.key_down(VK_KILL_KEY) && os.key_down(VK_KILL_MODIFIER)) {
+        // Each key is asked only while those before it say "chord".
+        if (os.key_down(VK_KILL_KEY) && os.key_down(VK_KILL_MODIFIER) && !os.key_down(VK_ALT_GR_PART)) {
             if (armed) {
                 os.terminate(process, GAME_KILL_EXIT_CODE);
                 killed = true;

@@ -10,6 +10,9 @@ inline constexpr unsigned GAME_KILL_EXIT_CODE = 1013;
 inline constexpr unsigned POLL_PERIOD_MS = 1000;
 inline constexpr int VK_KILL_KEY = 0x73;       // F4
 inline constexpr int VK_KILL_MODIFIER = 0xA2;  // left Ctrl
+// AltGr, on the layouts that have it, reads as left Ctrl and right Alt together: with right
+// Alt down, left Ctrl is AltGr's and no part of the chord.
+inline constexpr int VK_ALT_GR_PART = 0xA5;    // right Alt
 
 // One whole run: read the state, ask where needed, start the game and/or the updater,
 // and watch the game until it ends. Returns the launcher's exit code: 0, or the Windows
@@ -20,8 +23,8 @@ inline constexpr int VK_KILL_MODIFIER = 0xA2;  // left Ctrl
 int run_launcher(LauncherOs& os, std::string_view game_arguments = {});
 
 // Looks at once, then once per POLL_PERIOD_MS while the game runs, and returns as soon as
-// it ends or cannot be waited on; kills it with GAME_KILL_EXIT_CODE when F4 and left Ctrl
-// are seen held at two looks in a row. True when it ever tried to kill it.
+// it ends or cannot be waited on; kills it with GAME_KILL_EXIT_CODE when F4 and left Ctrl,
+// without right Alt, are seen held at two looks in a row. True when it ever tried to kill it.
 bool watch_game_process(LauncherOs& os, ProcessHandle process);
 
 }  // namespace qs

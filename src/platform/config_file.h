@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/open_retry.h"
+
 namespace qs {
 
 // The one error that travels: the file is there but cannot be opened for reading.
@@ -33,6 +35,21 @@ using ChunkReader = std::function<std::optional<std::size_t>(char* buffer, std::
 // as a failed open does: a shortened file would read as another state. `failure` makes the
 // error thrown then, with the system's reason and code.
 std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure);
+
+// One try at the whole file: `open` opens it and gives 0 or the system's error code; `read`
+// then reads what `open` opened, chunk by chunk from its start; `read_error` gives the code
+// of a read that failed.
+struct FileReader {
+    std::function<std::uint32_t()> open;
+    ChunkReader read;
+    std::function<std::uint32_t()> read_error;
+};
+
+// Reads the whole file into `bytes`: 0, or the error code of the open or the read that
+// failed. While another program holds the file (is_held_file_error), whether the open says
+// so or a read part-way (another program has locked a range of it), it starts again from
+// the open, within HELD_FILE_WAIT_MS of the first try, as open_waiting_while_held does.
+std::uint32_t read_file_waiting_while_held(const FileReader& file, const RetryClock& clock, std::string& bytes);
 
 // The whole file as bytes. A missing file, or a directory of that name, reads as empty.
 // Throws ConfigOpenError when the file exists but cannot be opened or read.

@@ -1,10 +1,11 @@
 #include "platform/folder_claim_names.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace qs {
 namespace {
+
+constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
 
 // FNV-1a over the UTF-16 units: two folders meeting in 64 bits is not a real risk.
 std::u16string hash_text(std::u16string_view key) {
@@ -15,7 +16,7 @@ std::u16string hash_text(std::u16string_view key) {
         }
     }
     std::u16string text(16, u'0');
-    for (std::size_t i = 16; i-- > 0; hash >>= 4) text[i] = u"0123456789ABCDEF"[hash & 0xF];
+    for (std::size_t i = 16; i-- > 0; hash >>= 4) text[i] = kHexDigits[hash & 0xF];
     return text;
 }
 
@@ -30,6 +31,22 @@ FolderClaimNames folder_claim_names(std::u16string_view program, std::u16string_
         folder = u"#" + hash_text(folder_key);
     }
     return {base + u".claim:" + folder, base + u".record:" + folder};
+}
+
+std::u16string folder_identity_key(std::uint64_t volume_serial, const std::array<std::uint8_t, 16>& file_id) {
+    std::u16string key = u"ID:";
+    for (int shift = 60; shift >= 0; shift -= 4) key += kHexDigits[(volume_serial >> shift) & 0xF];
+    key += u':';
+    for (const std::uint8_t byte : file_id) {
+        key += kHexDigits[byte >> 4];
+        key += kHexDigits[byte & 0xF];
+    }
+    return key;
+}
+
+ClaimVerdict claim_verdict(std::uint32_t create_error, std::uint32_t wait_result) {
+    if (create_error != 0) return create_error == CLAIM_ERROR_ACCESS_DENIED ? ClaimVerdict::taken : ClaimVerdict::ours;
+    return wait_result == CLAIM_WAIT_TIMEOUT ? ClaimVerdict::taken : ClaimVerdict::ours;
 }
 
 }  // namespace qs

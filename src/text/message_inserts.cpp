@@ -57,4 +57,14 @@ bool message_has_inserts(std::string_view raw) {
     return false;
 }
 
+std::string_view without_caption_line(std::string_view text) {
+    const std::size_t end = text.find_first_of("\r\n");
+    const std::string_view first = text.substr(0, end);
+    if (first.size() < 3 || first.front() != '{' || first.back() != '}') return text;
+    if (end == std::string_view::npos) return {};
+    text.remove_prefix(end);
+    while (!text.empty() && (text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
+    return text;
+}
+
 }  // namespace qs

@@ -18,4 +18,9 @@ std::string fill_message_inserts(std::string_view raw, std::span<const std::stri
 // printf-style one such as %hs or %08lx that some system texts carry.
 bool message_has_inserts(std::string_view raw);
 
+// `text` without the caption line in braces that many of ntdll's NTSTATUS texts begin with
+// ("{Access Denied}\r\nA process has requested access..."), and without the line breaks
+// after it: the box has a caption of its own. Any other text comes back as it is.
+std::string_view without_caption_line(std::string_view text);
+
 }  // namespace qs

@@ -88,6 +88,18 @@ def key(*keys, window=None):
         time.sleep(0.3)
 
 
+WS_EX_TOOLWINDOW = 0x80
+WS_MINIMIZE = 0x20000000
+
+
+def skips_taskbar(x_window):
+    """True when the window asks the window manager to leave it out of the taskbar: Wine
+    asks it for the windows Windows leaves out (tool windows, and windows with an owner)."""
+    state = subprocess.run(["xprop", "-id", x_window, "_NET_WM_STATE"], capture_output=True, text=True,
+                           env=HOST_ENV).stdout
+    return "_NET_WM_STATE_SKIP_TASKBAR" in state
+
+
 def screenshot(name):
     SHOTS.mkdir(parents=True, exist_ok=True)
     path = SHOTS / f"{name}.png"
@@ -194,6 +206,44 @@ class LauncherTestCase(unittest.TestCase):
         return subprocess.run([WINE, str(BUILD / "tools" / f"{name}.exe"), *map(str, args)], env=self.env,
                               capture_output=True, text=True, **kw)
 
-    def windows_of_launcher(self):
-        out = self.tool("inspect_windows").stdout
+    def windows_of_launcher(self, *args):
+        out = self.tool("inspect_windows", *args).stdout
         return [json.loads(line) for line in out.splitlines() if line.strip()]
+
+    def put_something_else_in_front(self, folder):
+        """Another program's window takes the foreground, as when the player clicks elsewhere."""
+        log = folder.path / "other.log"
+        env = dict(self.env, QS_GAME_MODE="window", QS_STANDIN_LOG=windows_path(log))
+        other = subprocess.Popen([WINE, str(folder.path / "bin/xrEngine.exe")], cwd=folder.path, env=env,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: other.poll() is None and (other.kill(), other.wait()))
+        other_pid = wait_until(lambda: log.exists() and log.read_text().strip() and json.loads(log.read_text())["pid"],
+                               what="the other program")
+        wait_until(lambda: self.foreground_pid() == other_pid, what="the other program in front")
+        return other_pid
+
+    def foreground(self):
+        """Windows' own record of the foreground window, as a Wine program sees it."""
+        return next((w for w in self.windows_of_launcher() if w["foreground"]), None)
+
+    def foreground_pid(self):
+        window = self.foreground()
+        return window and window["pid"]
+
+    def assertReachesThePlayer(self, title, x_window):
+        """The box titled `title` is a window of its own, as a box shown after the launcher
+        started something must be: no owner, no tool window, so it has a taskbar button and
+        a place in Alt+Tab; and it holds Windows' foreground."""
+        box = next(w for w in self.windows_of_launcher() if w["title"] == title)
+        self.assertEqual(box["owner"], 0, "an owned box has no taskbar button")
+        self.assertFalse(int(box["exstyle"], 16) & WS_EX_TOOLWINDOW, "a tool window has no taskbar button")
+        self.assertFalse(skips_taskbar(x_window), "Wine keeps the box out of the taskbar")
+        self.assertTrue(box["foreground"], "the box is not in the foreground")
+
+    def assertOwnedByTheHiddenWindow(self, title, x_window):
+        """The box titled `title` keeps the launcher's hidden window as its owner, as the
+        boxes that come right after the player's start do: no taskbar button of its own."""
+        box = next(w for w in self.windows_of_launcher() if w["title"] == title)
+        owner = next(w for w in self.windows_of_launcher("--all", "--pid", box["pid"]) if w["hwnd"] == box["owner"])
+        self.assertEqual((owner["class"], owner["visible"]), ("QuillstoneApplication", False))
+        self.assertTrue(skips_taskbar(x_window))

@@ -12,6 +12,8 @@ class InconsistentInstallation(LauncherTestCase):
         folder = GameFolder(name, INVALID)
         self.start(folder, locale=LOCALES[lang])
         box = self.wait_window(TITLE[lang])
+        # The player has just started the launcher: the box comes to the front as it is.
+        self.assertOwnedByTheHiddenWindow(TITLE[lang], box)
         shot = screenshot(f"error_box_{lang}") if name.startswith("shot") else None
         key(*keys, window=box)
         self.assertEqual(self.exit_code(), 0)

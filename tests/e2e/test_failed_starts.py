@@ -30,6 +30,7 @@ class FailedStarts(LauncherTestCase):
         """Waits for the box, checks its text and returns it: the program named, a reason, the hint."""
         t = TEXTS[lang]
         box = self.wait_window(t["caption"])
+        self.assertReachesThePlayer(t["caption"], box)
         window = next(w for w in self.windows_of_launcher() if w["title"] == t["caption"])
         body = next(c["title"] for c in window["children"] if c["title"].startswith(t["failed"].format(program)))
         parts = body.split("\r\n\r\n")

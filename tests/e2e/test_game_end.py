@@ -35,6 +35,7 @@ class GameEnd(LauncherTestCase):
                                            str(self.launcher_pid(folder)), "60000"],
                                           env=self.env, stdout=subprocess.PIPE, text=True)
                 box = self.wait_window(CAPTION[lang])
+                self.assertReachesThePlayer(CAPTION[lang], box)
                 window = next(w for w in self.windows_of_launcher() if w["title"] == CAPTION[lang])
                 first = FIRST_LINE[lang].format(f"0x{code:08X}")
                 body = next(c["title"] for c in window["children"] if c["title"].startswith(first))
@@ -49,6 +50,19 @@ class GameEnd(LauncherTestCase):
                 self.assertEqual(waiter.communicate(timeout=30)[0].strip(), str(code))
                 self.assertEqual(self.exit_code(), code & 0xFF)
                 self.assertStarted(["xrEngine.exe -no_staging"])
+
+    def test_the_box_reaches_a_player_in_another_program(self):
+        # The player went to another window while the game started; then the game died.
+        folder = GameFolder("died_elsewhere", CHECKED_NOW)
+        self.start(folder, game_mode="exit:0xC0000135:4000")
+        self.launcher_pid(folder)
+        other_pid = self.put_something_else_in_front(folder)
+        box = self.wait_window(CAPTION["en"])
+        self.assertReachesThePlayer(CAPTION["en"], box)
+        self.assertNotEqual(self.foreground_pid(), other_pid)
+        screenshot("game_died_elsewhere_en")
+        key("Return", window=box)
+        self.assertEqual(self.exit_code(), 0xC0000135 & 0xFF)
 
     def test_other_ends_are_not_reported(self):
         cases = [("code_1", "exit:1:300"), ("control_c", "exit:0xC000013A:300"), ("normal", "exit:0:300")]

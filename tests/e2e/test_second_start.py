@@ -4,9 +4,10 @@ import json
 import subprocess
 import time
 import unittest
+from pathlib import Path
 
-from qs_e2e import (BUILD, LOCALES, WINE, GameFolder, LauncherTestCase, key, screenshot, us_date_time, wait_until,
-                    windows_path)
+from qs_e2e import (BUILD, LOCALES, WINE, WS_MINIMIZE, GameFolder, LauncherTestCase, key, screenshot, us_date_time,
+                    wait_until, windows_path, wine_env)
 
 PROMPT = ("[main]\ninstallation_valid=1\nupdates_present=1\n"
           "[update_components]\nlines_count=1\nline_0=Weapons pack 1.2\n")
@@ -31,26 +32,6 @@ class SecondStart(LauncherTestCase):
         run = subprocess.run(command, cwd=folder.path, env=self.env, stdin=subprocess.DEVNULL,
                              capture_output=True, timeout=timeout)
         return run, time.monotonic() - started
-
-    def put_something_else_in_front(self, folder):
-        """Another program's window takes the foreground, as when the player clicks elsewhere."""
-        log = folder.path / "other.log"
-        env = dict(self.env, QS_GAME_MODE="window", QS_STANDIN_LOG=windows_path(log))
-        other = subprocess.Popen([WINE, str(folder.path / "bin/xrEngine.exe")], cwd=folder.path, env=env,
-                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(lambda: other.poll() is None and (other.kill(), other.wait()))
-        other_pid = wait_until(lambda: log.exists() and log.read_text().strip() and json.loads(log.read_text())["pid"],
-                               what="the other program")
-        wait_until(lambda: self.foreground_pid() == other_pid, what="the other program in front")
-        return other_pid
-
-    def foreground(self):
-        """Windows' own record of the foreground window, as a Wine program sees it."""
-        return next((w for w in self.windows_of_launcher() if w["foreground"]), None)
-
-    def foreground_pid(self):
-        window = self.foreground()
-        return window and window["pid"]
 
     def windows_titled(self, title):
         return [w for w in self.windows_of_launcher() if w["title"] == title]
@@ -108,6 +89,51 @@ class SecondStart(LauncherTestCase):
         self.assertIsNone(self.launcher.poll(), "the first launcher stopped watching")
 
         subprocess.run([WINE, "taskkill", "/PID", str(game_pid)], env=self.env, capture_output=True)
+        self.assertEqual(self.exit_code(), 0)
+
+    def test_through_another_drive_letter_nothing_starts_twice(self):
+        # A drive letter for the game folder, as subst, a mapped drive or a junction makes one.
+        folder = GameFolder("second_drive", checked_just_now())
+        drive = Path(wine_env(self.locale)["WINEPREFIX"]) / "dosdevices/q:"
+        drive.unlink(missing_ok=True)
+        drive.symlink_to(folder.path)
+        self.addCleanup(drive.unlink)  # the prefix is shared with the tests after this one
+        self.start(folder, game_mode="window")
+        self.wait_window(GAME_TITLE)
+        game = wait_until(lambda: folder.started() and folder.started()[0], what="the game's record")
+        # Wine names a folder by the deepest drive that holds it: the first launcher runs in Q:.
+        self.assertEqual(game["cwd"].rstrip("\\"), "Q:")
+        self.put_something_else_in_front(folder)
+
+        run, _ = self.second_start(folder, cwd=windows_path(folder.path))
+        self.assertEqual(run.returncode, 0)
+        wait_until(lambda: self.foreground_pid() == game["pid"], timeout=5, what="the game in front")
+        self.assertEqual(len(folder.settled()), 1, "a second game was started")
+        self.assertIsNone(self.launcher.poll(), "the first launcher stopped watching")
+
+        subprocess.run([WINE, "taskkill", "/PID", str(game["pid"])], env=self.env, capture_output=True)
+        self.assertEqual(self.exit_code(), 0)
+
+    def test_beside_a_hung_minimised_game_it_ends_at_once(self):
+        # The game hangs; the player leaves it minimised with Alt+Tab and starts the launcher again.
+        folder = GameFolder("second_hung", checked_just_now())
+        self.start(folder, game_mode="hung")
+        game_pid = wait_until(lambda: folder.started() and folder.started()[0]["pid"], what="the game's record")
+        wait_until(lambda: any(int(w["style"], 16) & WS_MINIMIZE for w in self.windows_of_launcher("--pid", game_pid)),
+                   what="the game minimised")
+        pings = [json.loads(line) for line in self.tool("ping_windows", game_pid).stdout.splitlines() if line]
+        self.assertFalse(any(p["answered"] for p in pings), "the game still answers its messages")
+
+        helper = subprocess.run([WINE, str(BUILD / "tools/start_without_output.exe"), "--lifetime",
+                                 "quillstone_updater.exe"], cwd=folder.path, env=self.env, stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, timeout=60)
+        code, lifetime_ms = map(int, helper.stdout.split())
+        self.assertEqual(code, 0)
+        self.assertLess(lifetime_ms, 1000, "the second start waited on the hung game")
+        self.assertEqual(len(folder.settled()), 1, "a second game was started")
+        self.assertIsNone(self.launcher.poll(), "the first launcher stopped watching")
+
+        subprocess.run([WINE, "taskkill", "/F", "/PID", str(game_pid)], env=self.env, capture_output=True)
         self.assertEqual(self.exit_code(), 0)
 
     def test_two_folders_at_once_both_games_start(self):

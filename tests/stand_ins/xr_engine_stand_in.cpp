@@ -4,6 +4,8 @@
 //   run:<ms>         stay alive that many milliseconds, then exit code 0;
 //   window           show a normal top-level window "xrEngine stand-in" until it is closed,
 //                    then exit code 0;
+//   hung             show that window minimised, as a player leaves a hung game with Alt+Tab,
+//                    then stop answering its messages for good (end it with taskkill /F);
 //   exit:<code>:<ms> stay alive that many milliseconds, then end with <code>, given in
 //                    decimal or as 0x and hexadecimal digits (a crash's 0xC0000135, say).
 // Any other mode ends with exit code 2, so a mistyped mode cannot pass for a game run;
@@ -57,7 +59,8 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
-int run_window(HINSTANCE instance) {
+// The window, shown as `show` says; null when it cannot be made.
+HWND make_window(HINSTANCE instance, int show) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = window_proc;
@@ -65,13 +68,19 @@ int run_window(HINSTANCE instance) {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = kWindowClass;
-    if (!RegisterClassExW(&wc)) return 1;
+    if (!RegisterClassExW(&wc)) return nullptr;
     const HWND window = CreateWindowExW(0, kWindowClass, kWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                         CW_USEDEFAULT, 480, 240, nullptr, nullptr, instance, nullptr);
-    if (!window) return 1;
-    // Shown normally whatever the starter asked for: the tests look for it on screen.
-    ShowWindow(window, SW_SHOWNORMAL);
+    if (!window) return nullptr;
+    // Shown as the test asks whatever the starter asked for: the tests look for it on screen.
+    ShowWindow(window, show);
     UpdateWindow(window);
+    return window;
+}
+
+int run_window(HINSTANCE instance) {
+    const HWND window = make_window(instance, SW_SHOWNORMAL);
+    if (!window) return 1;
     // The kill-chord tests press keys with this window in front, as a player would.
     SetForegroundWindow(window);
     MSG msg;
@@ -106,6 +115,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const std::string mode = game_mode();
     if (mode == "exit") return 0;
     if (mode == "window") return run_window(instance);
+    if (mode == "hung") {
+        if (!make_window(instance, SW_SHOWMINIMIZED)) return 1;
+        // What is queued now is answered; nothing after it ever is.
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        Sleep(INFINITE);
+    }
     DWORD ms = 0;
     DWORD code = 0;
     if (mode.rfind("exit:", 0) == 0 && parse_exit(mode.substr(5), code, ms)) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace qs {
@@ -44,6 +46,79 @@ TEST(ReadAllChunks, AFailedReadPartWayFailsTheWholeFileLikeAFailedOpen) {
         EXPECT_EQ(e.code(), 33u);
     }
 }
+
+// One try at the file: what the open gives, then each read: bytes, or a failure's code.
+struct Try {
+    std::uint32_t open_error;
+    std::vector<std::variant<std::string, std::uint32_t>> reads;
+};
+
+struct HeldReadCase {
+    std::string name;
+    std::vector<Try> tries;  // the last one repeats
+    std::uint32_t expected_error;
+    std::string expected_bytes;  // when no error
+    std::size_t expected_opens;
+    std::uint64_t expected_last_open_ms;  // when the last open began, from the first
+};
+
+class ReadFileWaitingWhileHeld : public testing::TestWithParam<HeldReadCase> {};
+
+TEST_P(ReadFileWaitingWhileHeld, ALockedRangeIsWaitedForAsAHeldOpenIs) {
+    const HeldReadCase& c = GetParam();
+    std::uint64_t now = 5'000;
+    std::vector<std::uint64_t> opened_at;
+    std::size_t next_read = 0;
+    std::uint32_t read_error = 0;
+    const Try* current = nullptr;
+    const RetryClock clock{[&] { return now; }, [&](unsigned ms) { now += ms; }};
+    const FileReader file{
+        [&] {
+            opened_at.push_back(now);
+            current = &c.tries[std::min(opened_at.size(), c.tries.size()) - 1];
+            next_read = 0;
+            return current->open_error;
+        },
+        [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
+            if (next_read == current->reads.size()) return 0;
+            const auto& read = current->reads[next_read++];
+            if (const auto* code = std::get_if<std::uint32_t>(&read)) {
+                read_error = *code;
+                return std::nullopt;
+            }
+            const std::string& chunk = std::get<std::string>(read);
+            EXPECT_LE(chunk.size(), size);
+            std::memcpy(buffer, chunk.data(), chunk.size());
+            return chunk.size();
+        },
+        [&] { return read_error; }};
+    std::string bytes = "left over";
+    EXPECT_EQ(read_file_waiting_while_held(file, clock, bytes), c.expected_error);
+    if (c.expected_error == 0) {
+        EXPECT_EQ(bytes, c.expected_bytes);
+    }
+    ASSERT_EQ(opened_at.size(), c.expected_opens);
+    EXPECT_EQ(opened_at.back() - opened_at.front(), c.expected_last_open_ms);
+}
+
+// 32: a sharing violation (the open); 33: a lock violation (a read of a locked range);
+// 23: a data error; 2: the file is gone.
+const std::string kHead = "[main]\n";
+const std::string kRest = "installation_valid=0\n";
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFileWaitingWhileHeld,
+    testing::ValuesIn(std::vector<HeldReadCase>{
+        {"ReadAtOnce", {{0, {kHead, kRest}}}, 0, kHead + kRest, 1, 0},
+        {"EmptyFile", {{0, {}}}, 0, "", 1, 0},
+        // Read again from the start: the bytes of the failed try are not kept twice.
+        {"LockedRangeThenRead", {{0, {kHead, 33u}}, {0, {kHead, kRest}}}, 0, kHead + kRest, 2, 50},
+        {"HeldOpenThenLockedRangeThenRead", {{32, {}}, {0, {33u}}, {0, {kHead, kRest}}}, 0, kHead + kRest, 3, 100},
+        {"LockedRangeForGoodGivesUpAfterTwoSeconds", {{0, {kHead, 33u}}}, 33, "", 41, 2000},
+        {"OtherReadErrorAtOnce", {{0, {kHead, 23u}}, {0, {kHead, kRest}}}, 23, "", 1, 0},
+        {"ReadFailingWithoutACodeIsNoEnd", {{0, {kHead, 0u}}}, 31, "", 1, 0},
+        {"LockedRangeThenRemoved", {{0, {33u}}, {2, {}}}, 2, "", 2, 50},
+    }),
+    [](const testing::TestParamInfo<HeldReadCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace qs

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <vector>
 
 namespace qs {
 namespace {
@@ -37,6 +39,47 @@ TEST(FolderClaimNames, TheLongestReadableNameIsKeptAndOneMoreIsHashed) {
     EXPECT_EQ(folder_claim_names(program, std::u16string(fits, u'A')).record.size(), MAX_READABLE_OBJECT_NAME);
     EXPECT_NE(folder_claim_names(program, std::u16string(fits + 1, u'A')).record.find(u'#'), std::u16string::npos);
 }
+
+TEST(FolderIdentityKey, VolumeAndFileIdInHexadecimal) {
+    std::array<std::uint8_t, 16> id{};
+    id[0] = 0x2A;
+    id[15] = 0xF0;
+    EXPECT_EQ(folder_identity_key(0x00000000DEADBEEFu, id), u"ID:00000000DEADBEEF:2A0000000000000000000000000000F0");
+    // The same file ID on another volume is another folder.
+    EXPECT_NE(folder_identity_key(1, id), folder_identity_key(2, id));
+    // Readable in the names, which never grow past the limit.
+    const FolderClaimNames names = folder_claim_names(u"QuillstoneModLauncher", folder_identity_key(~0ull, id));
+    EXPECT_EQ(names.mutex, u"Local\\QuillstoneModLauncher.claim:ID:FFFFFFFFFFFFFFFF:2A0000000000000000000000000000F0");
+}
+
+struct VerdictCase {
+    const char* name;
+    std::uint32_t create_error;
+    std::uint32_t wait_result;
+    ClaimVerdict expected;
+};
+
+class Verdict : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(Verdict, TakenOnlyWhenAnotherLauncherHoldsItOrMayNotBeOpened) {
+    EXPECT_EQ(claim_verdict(GetParam().create_error, GetParam().wait_result), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Verdict,
+    testing::ValuesIn(std::vector<VerdictCase>{
+        {"created_and_owned", 0, CLAIM_WAIT_OBJECT_0, ClaimVerdict::ours},
+        {"holder_was_killed", 0, CLAIM_WAIT_ABANDONED, ClaimVerdict::ours},
+        {"held_by_a_running_launcher", 0, CLAIM_WAIT_TIMEOUT, ClaimVerdict::taken},
+        // An elevated launcher's mutex, as an ordinary start meets it on Windows.
+        {"access_denied_is_an_elevated_holder", CLAIM_ERROR_ACCESS_DENIED, CLAIM_WAIT_FAILED, ClaimVerdict::taken},
+        // Broken claims never keep the player from the game.
+        {"wait_failed", 0, CLAIM_WAIT_FAILED, ClaimVerdict::ours},
+        {"name_taken_by_another_kind_of_object", 6, CLAIM_WAIT_FAILED, ClaimVerdict::ours},  // ERROR_INVALID_HANDLE
+        {"no_system_resources", 1450, CLAIM_WAIT_FAILED, ClaimVerdict::ours},
+        {"no_session_namespace", 3, CLAIM_WAIT_FAILED, ClaimVerdict::ours},  // ERROR_PATH_NOT_FOUND
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qs

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "text/dialog_text.h"
 
@@ -50,6 +52,24 @@ INSTANTIATE_TEST_SUITE_P(
          false},
     }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WithoutCaptionLine, OnlyALeadingLineInBracesGoes) {
+    const std::vector<std::pair<std::string_view, std::string_view>> cases = {
+        {"{Access Denied}\r\nA process has requested access to an object.", "A process has requested access to an object."},
+        {"{Not Enough Quota}\nNot enough quota.", "Not enough quota."},
+        {"{Отказано в доступе}\r\n\r\nПроцесс запросил доступ.", "Процесс запросил доступ."},
+        {"{Caption only}", ""},
+        {"{Caption only}\r\n", ""},
+        // Braces elsewhere are the text's own.
+        {"{Not a caption} but the text", "{Not a caption} but the text"},
+        {"A text {with braces}\r\nand more", "A text {with braces}\r\nand more"},
+        {" {Indented}\r\ntext", " {Indented}\r\ntext"},
+        {"{}", "{}"},
+        {"{", "{"},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(without_caption_line(text), expected) << text;
+}
 
 TEST(VisibleNuls, EachNulBecomesTheSymbolForNul) {
     using namespace std::string_literals;

@@ -18,6 +18,11 @@ constexpr DateTime kNow = 46371.5;  // 2026-12-15 12:00
 constexpr DateTime kSecond = 1.0 / 86400;
 constexpr ProcessHandle kGameHandle = 0x60;
 constexpr ProcessHandle kUpdaterHandle = 0x70;
+struct Look {
+    bool f4 = false;
+    bool left_ctrl = false;
+    bool right_alt = false;  // with left Ctrl, what AltGr reports
+};
 
 // Scripted OS: records every call in order, answers from queues.
 class FakeOs : public LauncherOs {
@@ -29,10 +34,10 @@ public:
     std::uint32_t game_error = 0;     // what CreateProcess reports for the game, 0: it starts
     std::uint32_t updater_error = 0;  // the same for the updater
     std::uint32_t shell_error = 0;    // what the shell start reports, 0: it starts
-    // One entry per look while the game runs: {F4 down, left Ctrl down}. The game ends
-    // (the wait stops timing out) when the script runs out, or at the first look after a
-    // successful terminate.
-    std::deque<std::pair<bool, bool>> looks;
+    // One entry per look while the game runs: the keys down then. The game ends (the wait
+    // stops timing out) when the script runs out, or at the first look after a successful
+    // terminate.
+    std::deque<Look> looks;
     int terminate_failures = 0;
     ProcessEnd game_end{true, 0, 3600000};  // what the game's handle tells once it has ended
     std::map<std::uint32_t, std::string> status_texts;
@@ -92,7 +97,9 @@ public:
     }
     bool key_down(int vk) override {
         calls.push_back("key " + std::to_string(vk));
-        return vk == VK_KILL_KEY ? current_.first : vk == VK_KILL_MODIFIER ? current_.second : false;
+        if (vk == VK_KILL_KEY) return current_.f4;
+        if (vk == VK_KILL_MODIFIER) return current_.left_ctrl;
+        return vk == VK_ALT_GR_PART && current_.right_alt;
     }
 
     std::vector<std::string> starts() const { return only("start"); }
@@ -109,7 +116,7 @@ private:
         return {application == UPDATER_EXE ? kUpdaterHandle : kGameHandle, 0};
     }
 
-    std::pair<bool, bool> current_{};
+    Look current_{};
     bool killed_ = false;
 };
 
@@ -346,7 +353,7 @@ TEST(RunLauncher, ConfigOpenErrorEscapesBeforeAnythingStarts) {
 
 struct ChordCase {
     const char* name;
-    std::deque<std::pair<bool, bool>> looks;  // {F4, left Ctrl} at each look
+    std::deque<Look> looks;  // {F4, left Ctrl, right Alt} at each look
     int terminate_failures;
     int expected_terminates;
 };
@@ -376,19 +383,25 @@ INSTANTIATE_TEST_SUITE_P(
         {"held_long_kills_once", {{true, true}, {true, true}, {true, true}, {true, true}}, 0, 1},
         {"failed_terminate_retried", {{true, true}, {true, true}, {true, true}, {true, true}}, 2, 3},
         {"rearmed_after_release", {{true, true}, {false, false}, {true, true}, {true, true}}, 0, 1},
+        // AltGr reads as left Ctrl and right Alt: AltGr+F4 is no chord, nor is it with left Ctrl.
+        {"altgr_with_f4", {{true, true, true}, {true, true, true}, {true, true, true}}, 0, 0},
+        {"altgr_let_go_between", {{true, true}, {true, true, true}, {true, true}}, 0, 0},
+        {"altgr_then_the_chord", {{true, true, true}, {true, true}, {true, true}}, 0, 1},
+        {"right_alt_without_f4", {{false, true, true}, {false, true, true}}, 0, 0},
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WatchGame, FirstLookAtOnceLeftCtrlOnlyWhenF4IsDownThenWaitOnTheGame) {
     FakeOs os;
-    os.looks = {{false, true}, {true, true}, {true, true}};
+    os.looks = {{false, true}, {true, false}, {true, true}, {true, true}};
     watch_game_process(os, kGameHandle);
     // Between looks the watch waits on the game itself, so it ends as soon as the game does.
     const std::vector<std::string> expected = {
-        "wait 0",    "key 115",                                   // F4 up: Ctrl not asked
-        "wait 1000", "key 115", "key 162",                        // armed
-        "wait 1000", "key 115", "key 162", "terminate 96 1013",   // killed
-        "wait 1000",                                              // gone
+        "wait 0",    "key 115",                                              // F4 up: Ctrl not asked
+        "wait 1000", "key 115", "key 162",                                   // Ctrl up: right Alt not asked
+        "wait 1000", "key 115", "key 162", "key 165",                        // armed
+        "wait 1000", "key 115", "key 162", "key 165", "terminate 96 1013",   // killed
+        "wait 1000",                                                         // gone
     };
     EXPECT_EQ(os.calls, expected);
 }
@@ -412,12 +425,15 @@ TEST_P(GameEnd, ABoxOnlyForAnErrorCodeWithinAMinuteOfTheStart) {
     const GameEndCase& c = GetParam();
     FakeOs os;
     os.state = {kRecent, true, false};
-    os.looks = c.killed_by_chord ? std::deque<std::pair<bool, bool>>{{true, true}, {true, true}}
-                                 : std::deque<std::pair<bool, bool>>{{false, false}};
+    os.looks = c.killed_by_chord ? std::deque<Look>{{true, true}, {true, true}} : std::deque<Look>{{false, false}};
     os.game_end = {true, c.code, c.lifetime_ms};
     os.status_texts = {{0xC0000022, "{Access Denied}\r\nA process has requested access to an object."},
+                       {0xC0000044, "{Not Enough Quota}\nNot enough virtual memory or paging file quota is available "
+                                    "to complete the specified operation."},
                        {0xC0000142, "{DLL Initialization Failed}\r\nInitialization of the dynamic link library %hs "
-                                    "failed."}};
+                                    "failed."},
+                       {0xC0000043, "{Sharing Violation}"},
+                       {0xC000009A, "Insufficient system resources exist to complete the API."}};
     const int exit_code = run_launcher(os);
 
     const auto boxes = os.only("failure");
@@ -436,8 +452,8 @@ TEST_P(GameEnd, ABoxOnlyForAnErrorCodeWithinAMinuteOfTheStart) {
     const std::string rest = boxes[0].substr(first_line.size());
     EXPECT_EQ(rest.substr(0, std::string(c.expected_reason).size()), c.expected_reason) << rest;
     // A Windows text that cannot be shown leaves the same box as no text at all.
-    if (c.expected_reason == kNoReason) {
-        EXPECT_EQ(rest, "");
+    if (*c.expected_reason == '\0') {
+        EXPECT_EQ(rest, "") << "the code alone";
     }
     EXPECT_EQ(rest.find('%'), std::string::npos) << rest;
     // Windows' text is asked for only where the catalog has no reason of its own.
@@ -455,10 +471,19 @@ INSTANTIATE_TEST_SUITE_P(
         {"access_violation", 0xC0000005, kEarly, false, "\n\nThe game crashed. Check the mod's files"},
         {"stack_overrun", 0xC0000409, kEarly, false, "\n\nThe game stopped itself after a fault"},
         {"heap_corrupted", 0xC0000374, kEarly, false, "\n\nThe game stopped itself after a fault"},
-        {"other_code_windows_text", 0xC0000022, kEarly, false, "\n\n{Access Denied}\r\nA process has requested"},
+        // Windows' text without the caption line in braces that most of ntdll's texts begin with.
+        {"other_code_windows_text", 0xC0000022, kEarly, false, "\n\nA process has requested"},
+        {"windows_text_caption_and_line_feed", 0xC0000044, kEarly, false, "\n\nNot enough virtual memory"},
+        {"windows_text_caption_alone_code_alone", 0xC0000043, kEarly, false, kNoReason},
+        {"windows_text_without_caption", 0xC000009A, kEarly, false, "\n\nInsufficient system resources"},
         {"windows_text_with_inserts_code_alone", 0xC0000142, kEarly, false, kNoReason},
         {"no_windows_text_code_alone", 0xC0000001, kEarly, false, kNoReason},
         {"highest_ntstatus_error", 0xCFFFFFFF, kEarly, false, kNoReason},
+        // A game that dies at start from a C++ exception nobody caught: a crash too.
+        {"unhandled_cpp_exception", 0xE06D7363, kEarly, false, "\n\nThe game crashed. Check the mod's files"},
+        {"unhandled_cpp_exception_late", 0xE06D7363, kLate, false, nullptr},
+        {"unhandled_cpp_exception_killed", 0xE06D7363, kEarly, true, nullptr},
+        {"unhandled_clr_exception_keeps_the_rule", 0xE0434352, kEarly, false, nullptr},
         {"exactly_a_minute", 0xC0000135, 60000, false, kDll},
         {"after_a_minute", 0xC0000135, kLate, false, nullptr},
         {"long_after", 0xC0000005, 3600000, false, nullptr},

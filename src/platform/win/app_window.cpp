@@ -64,8 +64,8 @@ HWND create_application_window() {
     window_class.lpszClassName = kClassName;
     RegisterClassExW(&window_class);
 
-    // Never shown: it owns the dialogs, so none of them gets a taskbar button, and it
-    // carries the icon.
+    // Never shown: it owns the dialogs that follow the player's start of the launcher, so
+    // that they get no taskbar button, and it carries the icon.
     const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, executable_title().c_str(), WS_POPUP, 0, 0,
                                         0, 0, nullptr, nullptr, window_class.hInstance, nullptr);
     if (big != nullptr) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));

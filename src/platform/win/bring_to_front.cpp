@@ -27,7 +27,11 @@ bool bring_window_of_process_to_front(DWORD process_id) {
     EnumWindows(look_at, reinterpret_cast<LPARAM>(&search));
     const HWND window = search.enabled != nullptr ? search.enabled : search.visible;
     if (window == nullptr) return false;
-    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    // The window is another program's, which may be hung (the very game the player came back
+    // to kill): ShowWindow would send it a message and wait for the answer, ShowWindowAsync
+    // posts it. The other calls here only read the window system's records, and
+    // SetForegroundWindow does not wait for the window's thread either.
+    if (IsIconic(window)) ShowWindowAsync(window, SW_RESTORE);
     SetForegroundWindow(window);
     return true;
 }

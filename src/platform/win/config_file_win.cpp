@@ -32,11 +32,13 @@ std::string read_config_bytes(const std::string& file_name) {
     const DWORD attributes = GetFileAttributesA(file_name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
     // Others may read along, but not write while we read: a half-written file would be
-    // read as a different state. A file held by another program for a moment is waited for.
+    // read as a different state. A file held by another program for a moment, whether the
+    // open says so or a read (a lock on a range of it), is waited for.
     Handle file;
     const RetryClock clock{[] { return static_cast<std::uint64_t>(GetTickCount64()); },
                            [](unsigned ms) { Sleep(ms); }};
-    const DWORD error = open_waiting_while_held(
+    DWORD read_error = 0;
+    const FileReader reader{
         [&]() -> std::uint32_t {
             file.reset(CreateFileA(file_name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -44,24 +46,21 @@ std::string read_config_bytes(const std::string& file_name) {
             const DWORD failure = GetLastError();
             return failure != 0 ? failure : static_cast<DWORD>(ERROR_GEN_FAILURE);
         },
-        clock);
-    // The system's reason, in the language of the launcher's texts, naming the file.
-    const auto open_error = [&](DWORD code) {
-        return config_open_error(file_name, win::system_message(code, GetSystemDefaultLangID(), file_name), code);
-    };
-    if (error != 0) {
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
-        throw open_error(error);
-    }
-    DWORD read_error = 0;
-    return read_all_chunks(
         [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
             DWORD n = 0;
             if (ReadFile(file.get(), buffer, static_cast<DWORD>(size), &n, nullptr)) return n;
             read_error = GetLastError();
             return std::nullopt;
         },
-        [&] { return open_error(read_error); });
+        [&]() -> std::uint32_t { return read_error; }};
+    std::string bytes;
+    const DWORD error = read_file_waiting_while_held(reader, clock, bytes);
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+    if (error != 0) {
+        // The system's reason, in the language of the launcher's texts, naming the file.
+        throw config_open_error(file_name, win::system_message(error, GetSystemDefaultLangID(), file_name), error);
+    }
+    return bytes;
 }
 
 }  // namespace qs

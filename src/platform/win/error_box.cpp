@@ -4,15 +4,31 @@
 #include "platform/win/text_win.h"
 
 namespace qs::win {
+namespace {
+
+// A box of its own window carries the launcher's icon on its taskbar button, and asks for
+// the foreground once it exists.
+HRESULT CALLBACK stand_out(HWND box, UINT notification, WPARAM, LPARAM, LONG_PTR) {
+    if (notification != TDN_CREATED) return S_OK;
+    const HWND application = application_window();
+    for (const WPARAM size : {WPARAM{ICON_BIG}, WPARAM{ICON_SMALL}}) {
+        SendMessageW(box, WM_SETICON, size, SendMessageW(application, WM_GETICON, size, 0));
+    }
+    SetForegroundWindow(box);
+    return S_OK;
+}
+
+}  // namespace
 
 std::optional<int> error_task_dialog(const std::wstring& title, const std::wstring& content,
-                                     std::span<const TASKDIALOG_BUTTON> buttons, int default_button) {
+                                     std::span<const TASKDIALOG_BUTTON> buttons, int default_button, BoxPlace place) {
     const HWND owner = application_window();
     const auto task_dialog = gui_libraries().task_dialog_indirect;
     if (task_dialog == nullptr) return std::nullopt;
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
-    config.hwndParent = owner;
+    // With no owner, the box is a window of its own in the taskbar.
+    config.hwndParent = place == BoxPlace::launcher ? owner : nullptr;
     config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;  // Esc, Alt+F4 and the close box give IDCANCEL
     config.pszWindowTitle = title.c_str();
     config.pszMainIcon = TD_ERROR_ICON;
@@ -20,6 +36,7 @@ std::optional<int> error_task_dialog(const std::wstring& title, const std::wstri
     config.cButtons = static_cast<UINT>(buttons.size());
     config.pButtons = buttons.data();
     config.nDefaultButton = default_button;
+    if (place == BoxPlace::own_window) config.pfCallback = stand_out;
     int button = 0;
     if (FAILED(task_dialog(&config, &button, nullptr, nullptr))) return std::nullopt;
     return button;
@@ -39,8 +56,9 @@ void show_failure_box(const std::string& text, const std::string& caption) {
     const std::wstring content = widen(with_crlf(text));
     const std::wstring title = widen(caption);
     const TASKDIALOG_BUTTON buttons[] = {{IDOK, L"OK"}};
-    if (error_task_dialog(title, content, buttons, IDOK)) return;
-    MessageBoxW(application_window(), content.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+    // It comes after the launcher started something, when the player may be elsewhere.
+    if (error_task_dialog(title, content, buttons, IDOK, BoxPlace::own_window)) return;
+    MessageBoxW(nullptr, content.c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 }  // namespace qs::win

@@ -1,5 +1,8 @@
 #include "platform/win/folder_claim.h"
 
+#include <array>
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "platform/folder_claim_names.h"
@@ -28,7 +31,78 @@ std::wstring grown(Call call) {
     return {};
 }
 
-std::wstring as_wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+// FILE_ID_INFO and its class, from Windows 8 on; the headers leave them out when built for
+// Windows 7, which answers the class with an error.
+struct FileIdInfoRecord {
+    ULONGLONG volume_serial_number;
+    BYTE file_id[16];
+};
+constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+
+// The working directory's identity (folder_identity_key); empty when it cannot be opened,
+// or when its file system gives it no file ID.
+std::u16string working_directory_identity() {
+    // Attributes only: no data access, and every kind of sharing, so that nobody is kept out.
+    const HANDLE folder = CreateFileW(L".", FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return {};
+    std::uint64_t volume = 0;
+    std::array<std::uint8_t, 16> id{};
+    bool known = false;
+    FileIdInfoRecord info{};
+    if (GetFileInformationByHandleEx(folder, kFileIdInfo, &info, sizeof info)) {
+        volume = info.volume_serial_number;
+        static_assert(sizeof info.file_id == sizeof id);
+        std::memcpy(id.data(), info.file_id, id.size());
+        known = true;
+    } else if (BY_HANDLE_FILE_INFORMATION basic{}; GetFileInformationByHandle(folder, &basic)) {
+        // Windows 7 has no FileIdInfo, nor have some file systems' drivers: the 64-bit file
+        // index is the ID there (ReFS, where it may not be unique, answers FileIdInfo).
+        volume = basic.dwVolumeSerialNumber;
+        const std::uint64_t index = (std::uint64_t{basic.nFileIndexHigh} << 32) | basic.nFileIndexLow;
+        for (std::size_t i = 0; i < 8; ++i) id[i] = static_cast<std::uint8_t>(index >> (8 * i));
+        known = true;
+    }
+    CloseHandle(folder);
+    const bool no_id = id == std::array<std::uint8_t, 16>{};
+    if (!known || no_id) return {};
+    return folder_identity_key(volume, id);
+}
+
+// An ACE or a SID can take any length; every SID used here has one sub-authority.
+struct OneSidAce {
+    ACE_HEADER header;
+    ACCESS_MASK mask;
+    SID sid;
+};
+struct OneAceAcl {
+    ACL acl;
+    OneSidAce ace;
+};
+static_assert(sizeof(OneSidAce) == sizeof(ACE_HEADER) + sizeof(ACCESS_MASK) + 12, "a SID of one sub-authority");
+static_assert(offsetof(OneAceAcl, ace) == sizeof(ACL) && sizeof(OneAceAcl) % 4 == 0, "ACEs follow the ACL, aligned");
+
+constexpr OneAceAcl one_ace_acl(BYTE type, ACCESS_MASK mask, SID_IDENTIFIER_AUTHORITY authority, DWORD rid) {
+    return {{ACL_REVISION, 0, sizeof(OneAceAcl), 1, 0},
+            {{type, 0, sizeof(OneSidAce)}, mask, {SID_REVISION, 1, authority, {rid}}}};
+}
+
+// Launchers of one user share the claim whether they run as administrator or not. By
+// default an elevated launcher's objects would carry its high integrity level and its
+// token's DACL (administrators and the system), which an ordinary second start may not
+// open. These let any signed-in user of the session (the "Local\" namespace is the
+// session's own) use them, and only programs of medium integrity or above change them.
+// Built by hand: the security functions would load advapi32 on the start that asks nobody.
+SECURITY_ATTRIBUTES* claim_security() {
+    static OneAceAcl dacl = one_ace_acl(ACCESS_ALLOWED_ACE_TYPE, GENERIC_ALL, SECURITY_NT_AUTHORITY,
+                                        SECURITY_AUTHENTICATED_USER_RID);
+    static OneAceAcl sacl = one_ace_acl(SYSTEM_MANDATORY_LABEL_ACE_TYPE, SYSTEM_MANDATORY_LABEL_NO_WRITE_UP,
+                                        SECURITY_MANDATORY_LABEL_AUTHORITY, SECURITY_MANDATORY_MEDIUM_RID);
+    static SECURITY_DESCRIPTOR descriptor{SECURITY_DESCRIPTOR_REVISION, 0, SE_DACL_PRESENT | SE_SACL_PRESENT,
+                                          nullptr, nullptr, &sacl.acl, &dacl.acl};
+    static SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+    return &attributes;
+}
 
 }  // namespace
 
@@ -54,21 +128,28 @@ std::wstring working_directory_key() {
 }
 
 FolderClaim::FolderClaim(const wchar_t* program) {
-    const std::wstring key = working_directory_key();
+    std::u16string key = working_directory_identity();
+    if (key.empty()) {
+        const std::wstring path = working_directory_key();
+        key.assign(path.begin(), path.end());
+    }
     if (key.empty()) return;
     const std::wstring wide_program(program);
-    const FolderClaimNames names =
-        folder_claim_names(std::u16string(wide_program.begin(), wide_program.end()), std::u16string(key.begin(), key.end()));
+    const FolderClaimNames names = folder_claim_names(std::u16string(wide_program.begin(), wide_program.end()), key);
+    const auto wide = [](const std::u16string& text) { return std::wstring(text.begin(), text.end()); };
+    SECURITY_ATTRIBUTES* const security = claim_security();
     // The record comes first, so that it exists whenever the mutex has an owner.
-    mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Record),
-                                  as_wide(names.record).c_str());
+    mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, security, PAGE_READWRITE, 0, sizeof(Record),
+                                  wide(names.record).c_str());
     if (mapping_ != nullptr) record_ = static_cast<Record*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Record)));
-    mutex_ = CreateMutexW(nullptr, FALSE, as_wide(names.mutex).c_str());
-    if (mutex_ == nullptr) return;
-    // WAIT_ABANDONED: the last holder was killed; the claim passes to this process.
-    ours_ = WaitForSingleObject(mutex_, 0) != WAIT_TIMEOUT;
-    if (!ours_) return;
-    if (record_ != nullptr) {
+    // Waiting on a mutex and releasing it is all this needs; an existing one is opened for
+    // just that, where CreateMutexW would ask for every right.
+    mutex_ = CreateMutexExW(security, wide(names.mutex).c_str(), 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
+    const DWORD create_error = mutex_ == nullptr ? GetLastError() : 0;
+    const DWORD wait = mutex_ != nullptr ? WaitForSingleObject(mutex_, 0) : WAIT_FAILED;
+    held_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+    ours_ = claim_verdict(create_error, wait) == ClaimVerdict::ours;
+    if (held_ && record_ != nullptr) {
         InterlockedExchange(&record_->game_process_id, 0);
         InterlockedExchange(&record_->holder_process_id, static_cast<LONG>(GetCurrentProcessId()));
     }
@@ -76,7 +157,7 @@ FolderClaim::FolderClaim(const wchar_t* program) {
 
 FolderClaim::~FolderClaim() {
     if (mutex_ != nullptr) {
-        if (ours_) ReleaseMutex(mutex_);
+        if (held_) ReleaseMutex(mutex_);
         CloseHandle(mutex_);
     }
     if (record_ != nullptr) UnmapViewOfFile(record_);
@@ -92,7 +173,7 @@ DWORD FolderClaim::game_process_id() const {
 }
 
 void FolderClaim::publish_game(DWORD process_id) {
-    if (ours_ && record_ != nullptr) InterlockedExchange(&record_->game_process_id, static_cast<LONG>(process_id));
+    if (held_ && record_ != nullptr) InterlockedExchange(&record_->game_process_id, static_cast<LONG>(process_id));
 }
 
 }  // namespace qs::win

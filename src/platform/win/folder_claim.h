@@ -10,9 +10,11 @@ namespace qs::win {
 class FolderClaim {
 public:
     // Claims the working directory for this process under `program`'s name, or finds it
-    // held by a process of that name that still runs. A claim left by a process that was
-    // killed counts as free. When the claim cannot be made at all, it counts as taken by
-    // this process: a broken claim never keeps the player from the game.
+    // held by a process of that name that still runs, or one this process may not open
+    // (claim_verdict). The folder is named by its identity, so that every path to it meets
+    // the same claim, or by its path when it cannot be opened. A claim left by a process
+    // that was killed counts as free. When the claim cannot be made at all, it counts as
+    // taken by this process: a broken claim never keeps the player from the game.
     explicit FolderClaim(const wchar_t* program);
     ~FolderClaim();
     FolderClaim(const FolderClaim&) = delete;
@@ -32,10 +34,12 @@ private:
     HANDLE mapping_ = nullptr;
     Record* record_ = nullptr;
     bool ours_ = true;
+    bool held_ = false;  // this process owns the mutex
 };
 
 // The folder's path as Windows compares paths: full, in its long form, upper-cased with the
-// OS's own case mapping. Empty when the working directory cannot be read.
+// OS's own case mapping. Empty when the working directory cannot be read. The claim's key
+// for a folder that cannot be opened.
 std::wstring working_directory_key();
 
 }  // namespace qs::win

@@ -7,7 +7,8 @@
 
 namespace qs::win {
 
-// The hidden application window: owner of every dialog, carrier of the icon, never shown.
+// The hidden application window: owner of the dialogs that follow the player's start of the
+// launcher, carrier of the icon, never shown.
 // The first call loads the GUI libraries and initialises common controls and COM.
 HWND application_window();
 
@@ -21,7 +22,9 @@ enum class UncaughtAnswer { ok, abort };
 // error text (a full stop added when it has none), then the two "Press ..." lines; OK and Abort.
 UncaughtAnswer show_uncaught_error(const std::string& error_text);
 
-// Modal error box with an OK button alone. Texts are UTF-8.
+// Modal error box with an OK button alone, for a failure after the launcher started
+// something: a window of its own, with a taskbar button, that asks for the foreground.
+// Texts are UTF-8.
 void show_failure_box(const std::string& text, const std::string& caption);
 
 struct ShellStart {

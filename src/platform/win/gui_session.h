@@ -23,11 +23,24 @@ struct GuiLibraries {
 // calling thread, which must be the main one) on the first call; later calls just answer.
 const GuiLibraries& gui_libraries();
 
-// A modal task dialog owned by the application window, with an error icon and
-// cancellation allowed (which answers IDCANCEL). The button pressed; empty when this
-// system has no task dialogs.
+// Where a box stands.
+enum class BoxPlace {
+    // Owned by the hidden application window, with no taskbar button of its own: for the
+    // boxes that come right after the player started the launcher, which Windows lets come
+    // to the front.
+    launcher,
+    // A window of its own in the taskbar and in Alt+Tab, which asks for the foreground: for
+    // a box the player may not be looking for (the game just died, or they clicked
+    // elsewhere while it started). Where Windows refuses it the foreground, it flashes the
+    // box's taskbar button instead.
+    own_window,
+};
+
+// A modal task dialog placed as `place` says, with an error icon and cancellation allowed
+// (which answers IDCANCEL). The button pressed; empty when this system has no task dialogs.
 std::optional<int> error_task_dialog(const std::wstring& title, const std::wstring& content,
-                                     std::span<const TASKDIALOG_BUTTON> buttons, int default_button);
+                                     std::span<const TASKDIALOG_BUTTON> buttons, int default_button,
+                                     BoxPlace place = BoxPlace::launcher);
 
 // The executable's file name without directory and extension, e.g. "quillstone_updater".
 std::wstring executable_title();

@@ -1,6 +1,6 @@
 #include "platform/config_file.h"
 
-#include <array>
+#include <algorithm>
 
 namespace qs {
 
@@ -9,15 +9,22 @@ ConfigOpenError config_open_error(const std::string& file_name, const std::strin
     return ConfigOpenError("Unable to open file \"" + file_name + "\": " + reason, code);
 }
 
-std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure) {
-    std::string bytes;
-    std::array<char, 65536> buffer;
+std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure,
+                            std::size_t expected_size) {
+    constexpr std::size_t kLeast = 65536;
+    constexpr std::size_t kMostPerRead = std::size_t{1} << 30;  // within a 32-bit count
+    // One byte past the expected size, so that the read that finds the end needs no growth.
+    std::string bytes(std::max(expected_size + 1, kLeast), '\0');
+    std::size_t used = 0;
     for (;;) {
-        const std::optional<std::size_t> n = read(buffer.data(), buffer.size());
+        if (used == bytes.size()) bytes.resize(2 * bytes.size());
+        const std::optional<std::size_t> n = read(bytes.data() + used, std::min(bytes.size() - used, kMostPerRead));
         if (!n) throw failure();
-        if (*n == 0) return bytes;
-        bytes.append(buffer.data(), *n);
+        if (*n == 0) break;
+        used += *n;
     }
+    bytes.resize(used);
+    return bytes;
 }
 
 }  // namespace qs

@@ -3,22 +3,26 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <stdexcept>
+#include <exception>
 #include <string>
+#include <utility>
 
 namespace qs {
 
 // The one error that travels: the file is there but cannot be opened for reading.
 // what() is "Unable to open file "<name>": <the system's reason>".
-class ConfigOpenError : public std::runtime_error {
+// Not a std::runtime_error: that one brings a second, older copy of std::string's code
+// into the executable.
+class ConfigOpenError : public std::exception {
 public:
-    using std::runtime_error::runtime_error;
-    ConfigOpenError(const std::string& what, std::uint32_t code) : std::runtime_error(what), code_(code) {}
+    explicit ConfigOpenError(std::string what, std::uint32_t code = 0) : what_(std::move(what)), code_(code) {}
 
+    const char* what() const noexcept override { return what_.c_str(); }
     // The system's error code (GetLastError on Windows, errno elsewhere); 0 when unknown.
     std::uint32_t code() const { return code_; }
 
 private:
+    std::string what_;
     std::uint32_t code_ = 0;
 };
 
@@ -31,8 +35,11 @@ using ChunkReader = std::function<std::optional<std::size_t>(char* buffer, std::
 
 // Reads chunks to the end of the file. A read that fails part-way fails the whole file,
 // as a failed open does: a shortened file would read as another state. `failure` makes the
-// error thrown then, with the system's reason and code.
-std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure);
+// error thrown then, with the system's reason and code. `expected_size` (the file's size
+// when it was opened; 0 when unknown) lets the bytes be read where they will stay, in one
+// allocation; a file that grows or shrinks meanwhile still reads whole.
+std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure,
+                            std::size_t expected_size = 0);
 
 // The whole file as bytes. A missing file, or a directory of that name, reads as empty.
 // Throws ConfigOpenError when the file exists but cannot be opened or read.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +29,28 @@ TEST(ReadAllChunks, JoinsEveryChunkUpToTheEnd) {
     EXPECT_EQ(read_all_chunks(scripted({}), never_asked), "");
     EXPECT_EQ(read_all_chunks(scripted({"[main]\n", "installation_valid", "=0\n"}), never_asked),
               "[main]\ninstallation_valid=0\n");
+}
+
+// Reads `text` as a file does: as much as the caller has room for, 0 at the end.
+ChunkReader file_of(std::string text) {
+    return [text = std::move(text), at = std::size_t{0}](char* buffer, std::size_t size) mutable {
+        const std::size_t n = std::min(size, text.size() - at);
+        std::memcpy(buffer, text.data() + at, n);
+        at += n;
+        return std::optional<std::size_t>(n);
+    };
+}
+
+TEST(ReadAllChunks, ReadsWholeWhateverSizeTheFileSaidItHad) {
+    // The size the file had when opened is only a hint: it may have grown or shrunk since.
+    std::string big;
+    for (int i = 0; big.size() < 300000; ++i) big += "line_" + std::to_string(i) + "=x\n";
+    for (const std::size_t expected : {std::size_t{0}, std::size_t{5}, big.size() - 1, big.size(), big.size() + 7,
+                                       std::size_t{1} << 20}) {
+        EXPECT_EQ(read_all_chunks(file_of(big), never_asked, expected), big) << "expected size " << expected;
+        EXPECT_EQ(read_all_chunks(file_of("[main]\n"), never_asked, expected), "[main]\n")
+            << "expected size " << expected;
+    }
 }
 
 TEST(ReadAllChunks, AFailedReadPartWayFailsTheWholeFileLikeAFailedOpen) {

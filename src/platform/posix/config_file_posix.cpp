@@ -25,7 +25,8 @@ std::string read_config_bytes(const std::string& file_name) {
         [&] {
             const int error = errno;
             return config_open_error(file_name, std::strerror(error), static_cast<std::uint32_t>(error));
-        });
+        },
+        info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
 }
 
 }  // namespace qs

@@ -53,6 +53,9 @@ std::string read_config_bytes(const std::string& file_name) {
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
         throw open_error(error);
     }
+    LARGE_INTEGER size{};
+    const std::size_t expected_size =
+        GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) : 0;
     DWORD read_error = 0;
     return read_all_chunks(
         [&](char* buffer, std::size_t size) -> std::optional<std::size_t> {
@@ -61,7 +64,7 @@ std::string read_config_bytes(const std::string& file_name) {
             read_error = GetLastError();
             return std::nullopt;
         },
-        [&] { return open_error(read_error); });
+        [&] { return open_error(read_error); }, expected_size);
 }
 
 }  // namespace qs

@@ -152,6 +152,14 @@ IniFile IniFile::parse(std::string bytes, IniFindings* findings) {
     return ini;
 }
 
+IniFile IniFile::parse_section(std::string bytes, std::string_view only_section) {
+    IniFile ini;
+    const std::size_t start = decode(bytes);
+    ini.text_ = std::make_unique<const std::string>(std::move(bytes));
+    ini.read_text(std::string_view(*ini.text_).substr(start), nullptr, only_section);
+    return ini;
+}
+
 IniFile IniFile::parse_in_place(std::string_view bytes, IniFindings* findings) {
     switch (encoding_of(bytes)) {
         case TextEncoding::utf16_le:
@@ -164,13 +172,14 @@ IniFile IniFile::parse_in_place(std::string_view bytes, IniFindings* findings) {
     return ini;
 }
 
-void IniFile::read_text(std::string_view rest, IniFindings* findings) {
+void IniFile::read_text(std::string_view rest, IniFindings* findings, std::optional<std::string_view> only_section) {
     using Kind = IniFinding::Kind;
     IniFile& ini = *this;
     std::vector<std::size_t> first_entry;  // of each section: spans are made once entries_ stops growing
     std::string_view section;              // the section the lines belong to, as written
     bool in_section = false;               // after a header
     bool section_kept = false;             // ... of a name not seen before
+    bool section_read = false;             // ... and one whose entries the caller reads
     std::size_t line_number = 0;
     while (!rest.empty()) {
         ++line_number;
@@ -188,6 +197,7 @@ void IniFile::read_text(std::string_view rest, IniFindings* findings) {
             section = line.substr(1, line.size() - 2);
             in_section = true;
             section_kept = ini.add_section(section);
+            section_read = section_kept && (!only_section || equal_folded(section, *only_section));
             if (section_kept) {
                 first_entry.push_back(ini.entries_.size());
             } else {
@@ -195,6 +205,7 @@ void IniFile::read_text(std::string_view rest, IniFindings* findings) {
             }
             continue;
         }
+        if (only_section && !section_read) continue;  // nothing of it is kept, nothing told
         // Each line is told once, by what makes it most surprising.
         const bool bracket = line.front() == '[';
         if (bracket) note(findings, Kind::not_a_header, line_number, section, line);
@@ -214,7 +225,7 @@ void IniFile::read_text(std::string_view rest, IniFindings* findings) {
             continue;
         }
         // A later section of a name is never looked into, so neither are its entries.
-        if (section_kept && !ini.add_entry(first_entry, {name, trim(line.substr(eq + 1))}))
+        if (section_read && !ini.add_entry(first_entry, {name, trim(line.substr(eq + 1))}))
             note(findings, Kind::duplicate_key, line_number, section, line);
     }
     for (std::size_t i = 0; i < ini.sections_.size(); ++i) {

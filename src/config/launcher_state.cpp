@@ -17,7 +17,9 @@ LauncherState launcher_state_from(const IniFile& ini, const RegionalSettings& se
 }
 
 LauncherState load_launcher_state(const RegionalSettings& settings, DateTime now) {
-    return launcher_state_from(IniFile::parse(read_config_bytes(CONFIG_FILE_NAME)), settings, now);
+    // The state is all in section main: a long list of components elsewhere is only scanned.
+    return launcher_state_from(IniFile::parse_section(read_config_bytes(CONFIG_FILE_NAME), MAIN_SECTION), settings,
+                               now);
 }
 
 }  // namespace qs

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
+#include <string>
 
 #include "dialogue/ask_form_logic.h"
 #include "dialogue/ask_update.h"
@@ -101,19 +103,23 @@ private:
     std::array<HWND, ASK_CONTROL_COUNT> controls_{};
     HFONT font_ = nullptr;
     HWND focus_ = nullptr;  // the control to give the focus back to on activation
+    std::optional<std::string> config_bytes_;  // read when the form is made, listed when the details are first shown
     bool memo_filled_ = false;
     bool close_requested_ = false;
 };
 
-// Runs before the window exists: captions, flags, and the memo's text.
+// Runs before the window exists: captions, flags, and the file the memo lists.
 void TAskForm::FormCreate() {
     logic_.FormCreate();
     fill_components_list();
 }
 
+// The file is read now, so that one another program holds is reported before the prompt
+// shows; its lines are listed only when the player first asks for the details, as a long
+// list costs time in proportion to its length that the prompt's first look does not need.
 void TAskForm::fill_components_list() {
     try {
-        logic_.fill_components_list(IniFile::parse(read_config_bytes(CONFIG_FILE_NAME)));
+        config_bytes_ = read_config_bytes(CONFIG_FILE_NAME);
     } catch (const ConfigOpenError& e) {
         // The platform's report of an error nothing handled: Abort ends the program here
         // and now; OK shows the prompt all the same, with an empty memo.
@@ -202,6 +208,11 @@ int TAskForm::memo_lines_that_fit() const {
 void TAskForm::fill_memo() {
     if (memo_filled_) return;
     memo_filled_ = true;
+    // A file that could not be read leaves the memo empty, header line and all.
+    if (config_bytes_) {
+        logic_.fill_components_list(IniFile::parse_section(std::move(*config_bytes_), COMPONENTS_SECTION));
+    }
+    config_bytes_.reset();
     const HWND memo = control(AskControl::memo_details);
     const std::wstring text = win::widen(logic_.memo_text());
     const int fitting = memo_lines_that_fit();

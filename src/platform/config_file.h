@@ -41,6 +41,10 @@ using ChunkReader = std::function<std::optional<std::size_t>(char* buffer, std::
 std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure,
                             std::size_t expected_size = 0);
 
+// Opens the file as read_config_bytes does, waiting for one that is held, and reads
+// nothing: throws ConfigOpenError when read_config_bytes would, at once, without reading.
+void check_config_readable(const std::string& file_name);
+
 // The whole file as bytes. A missing file, or a directory of that name, reads as empty.
 // Throws ConfigOpenError when the file exists but cannot be opened or read.
 std::string read_config_bytes(const std::string& file_name);

@@ -10,6 +10,14 @@
 
 namespace qs {
 
+void check_config_readable(const std::string& file_name) {
+    struct stat info {};
+    if (stat(file_name.c_str(), &info) != 0 && errno == ENOENT) return;
+    if (S_ISDIR(info.st_mode)) return;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(file_name.c_str(), "rb"), &std::fclose);
+    if (!file) throw config_open_error(file_name, std::strerror(errno), static_cast<std::uint32_t>(errno));
+}
+
 std::string read_config_bytes(const std::string& file_name) {
     struct stat info {};
     if (stat(file_name.c_str(), &info) != 0 && errno == ENOENT) return {};

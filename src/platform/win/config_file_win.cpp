@@ -26,14 +26,18 @@ private:
     HANDLE h_;
 };
 
-}  // namespace
+// The system's reason, in the language of the launcher's texts, naming the file.
+ConfigOpenError open_error(const std::string& file_name, DWORD code) {
+    return config_open_error(file_name, win::system_message(code, GetSystemDefaultLangID(), file_name), code);
+}
 
-std::string read_config_bytes(const std::string& file_name) {
+// Opens the file into `file`; false when there is none (or a directory of that name).
+// Throws ConfigOpenError when it is there but cannot be opened.
+bool open_config(const std::string& file_name, Handle& file) {
     const DWORD attributes = GetFileAttributesA(file_name.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
     // Others may read along, but not write while we read: a half-written file would be
     // read as a different state. A file held by another program for a moment is waited for.
-    Handle file;
     const RetryClock clock{[] { return static_cast<std::uint64_t>(GetTickCount64()); },
                            [](unsigned ms) { Sleep(ms); }};
     const DWORD error = open_waiting_while_held(
@@ -45,14 +49,21 @@ std::string read_config_bytes(const std::string& file_name) {
             return failure != 0 ? failure : static_cast<DWORD>(ERROR_GEN_FAILURE);
         },
         clock);
-    // The system's reason, in the language of the launcher's texts, naming the file.
-    const auto open_error = [&](DWORD code) {
-        return config_open_error(file_name, win::system_message(code, GetSystemDefaultLangID(), file_name), code);
-    };
-    if (error != 0) {
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
-        throw open_error(error);
-    }
+    if (error == 0) return true;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+    throw open_error(file_name, error);
+}
+
+}  // namespace
+
+void check_config_readable(const std::string& file_name) {
+    Handle file;
+    open_config(file_name, file);
+}
+
+std::string read_config_bytes(const std::string& file_name) {
+    Handle file;
+    if (!open_config(file_name, file)) return {};
     LARGE_INTEGER size{};
     const std::size_t expected_size =
         GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) : 0;
@@ -64,7 +75,7 @@ std::string read_config_bytes(const std::string& file_name) {
             read_error = GetLastError();
             return std::nullopt;
         },
-        [&] { return open_error(read_error); }, expected_size);
+        [&] { return open_error(file_name, read_error); }, expected_size);
 }
 
 }  // namespace qs

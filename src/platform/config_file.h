@@ -5,6 +5,7 @@
 #include <optional>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace qs {
@@ -38,15 +39,21 @@ using ChunkReader = std::function<std::optional<std::size_t>(char* buffer, std::
 // error thrown then, with the system's reason and code. `expected_size` (the file's size
 // when it was opened; 0 when unknown) lets the bytes be read where they will stay, in one
 // allocation; a file that grows or shrinks meanwhile still reads whole.
+// Whether the bytes read so far, the file's start, are all that the caller needs.
+using EnoughRead = std::function<bool(std::string_view bytes)>;
+
+// With `enough`, the first read takes at most 64 KiB, and when `enough` says that start is
+// enough, nothing more is read.
 std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure,
-                            std::size_t expected_size = 0);
+                            std::size_t expected_size = 0, const EnoughRead& enough = {});
 
 // Opens the file as read_config_bytes does, waiting for one that is held, and reads
 // nothing: throws ConfigOpenError when read_config_bytes would, at once, without reading.
 void check_config_readable(const std::string& file_name);
 
-// The whole file as bytes. A missing file, or a directory of that name, reads as empty.
-// Throws ConfigOpenError when the file exists but cannot be opened or read.
-std::string read_config_bytes(const std::string& file_name);
+// The whole file as bytes, or only its first 64 KiB when `enough` says they are enough. A
+// missing file, or a directory of that name, reads as empty. Throws ConfigOpenError when
+// the file exists but cannot be opened or read.
+std::string read_config_bytes(const std::string& file_name, const EnoughRead& enough = {});
 
 }  // namespace qs

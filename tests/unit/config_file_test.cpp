@@ -53,6 +53,23 @@ TEST(ReadAllChunks, ReadsWholeWhateverSizeTheFileSaidItHad) {
     }
 }
 
+TEST(ReadAllChunks, StopsAfterTheFirstReadWhenItsStartIsEnough) {
+    std::string big;
+    for (int i = 0; big.size() < 300000; ++i) big += "line_" + std::to_string(i) + "=x\n";
+    std::vector<std::size_t> asked;
+    const auto enough_when = [&](bool answer) {
+        return [&asked, answer](std::string_view start) {
+            asked.push_back(start.size());
+            return answer;
+        };
+    };
+    EXPECT_EQ(read_all_chunks(file_of(big), never_asked, big.size(), enough_when(true)), big.substr(0, 65536));
+    EXPECT_EQ(read_all_chunks(file_of(big), never_asked, big.size(), enough_when(false)), big);
+    EXPECT_EQ(read_all_chunks(file_of("[main]\n"), never_asked, 7, enough_when(true)), "[main]\n");
+    EXPECT_EQ(read_all_chunks(file_of(""), never_asked, 0, enough_when(true)), "");  // nothing to ask about
+    EXPECT_EQ(asked, (std::vector<std::size_t>{65536, 65536, 7})) << "asked once, after the first read";
+}
+
 TEST(ReadAllChunks, AFailedReadPartWayFailsTheWholeFileLikeAFailedOpen) {
     // Taken as the bytes so far, this file would read as a valid installation.
     const auto read = scripted({"[main]\n", std::nullopt, "installation_valid=0\n"});

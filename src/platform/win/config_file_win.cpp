@@ -61,7 +61,7 @@ void check_config_readable(const std::string& file_name) {
     open_config(file_name, file);
 }
 
-std::string read_config_bytes(const std::string& file_name) {
+std::string read_config_bytes(const std::string& file_name, const EnoughRead& enough) {
     Handle file;
     if (!open_config(file_name, file)) return {};
     LARGE_INTEGER size{};
@@ -75,7 +75,7 @@ std::string read_config_bytes(const std::string& file_name) {
             read_error = GetLastError();
             return std::nullopt;
         },
-        [&] { return open_error(file_name, read_error); }, expected_size);
+        [&] { return open_error(file_name, read_error); }, expected_size, enough);
 }
 
 }  // namespace qs

@@ -3,22 +3,33 @@ scripts/test-session after building the windows preset:
 
     scripts/test-session python3 bench/budgets_under_wine.py [--runs N] [PART...]
 
+Times on a shared machine drift by a factor of two from one day to the next, so the timed
+parts run the launcher and its floor (the least program that does the same visible thing)
+in pairs, in alternating order, and give the median of the pairs' ratios; medians of the
+times themselves are printed for reference. --runs sets the pairs (default 12).
+
 PARTs (all by default):
-  size      the executable's size; target <= 300 KiB
-  prompt    launcher start to the update prompt on screen with 0, 1,000, 10,000 and
-            100,000 line_N entries, as ratios to 0 lines (median of --runs, default 5);
-            targets <= 1.2x at 10,000 and <= 2x at 100,000
+  size      the executable's size; target <= 256 KiB
+  start     launcher start to the game's process creation, against bench/floor_launcher.exe,
+            which only starts the game; target <= 1.05x
+  box       launcher start to the "Error!" box on screen, against bench/floor_error_box.exe,
+            which shows the same task dialog at once; target <= 1.05x
+  prompt    launcher start to the update prompt on screen with no line_N entries, against
+            bench/floor_prompt.exe, a window with the same controls shown at once (target
+            <= 1.05x); and with 1,000, 10,000 and 100,000 line_N entries against none
+            (target <= 1.10x at 100,000)
   memory    peak memory reading a 100 MB INI file (bench/ini_memory.exe under Wine: peak
             working set; build/bench/bench/ini_memory natively when built: peak resident
             set), for a normal start and for --explain, with four shapes of file: component
             lines, and junk lines of "[]", "a=" and no "="; target <= 3x the file size
             (--megabytes sets the size)
   game-end  the game's exit to the launcher's exit, from the processes' own exit times
-            (bench/game_end_gap.exe), median of 20; target <= 50 ms
+            (bench/game_end_gap.exe), median of 20; target <= 25 ms
 """
 import argparse
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -30,9 +41,10 @@ BUILD = Path(os.environ.get("QS_BUILD_DIR", ROOT / "build/windows")).resolve()
 os.environ["QS_BUILD_DIR"] = str(BUILD)
 os.environ.setdefault("QS_SOURCE_DIR", str(ROOT))
 sys.path.insert(0, str(ROOT / "tests/e2e"))
-from qs_e2e import WINE, GameFolder, find_window, us_date_time, windows_path, wine_env  # noqa: E402
+from qs_e2e import WINE, GameFolder, us_date_time, windows_path, wine_env  # noqa: E402
 
 BENCH_DIR = BUILD / "bench-runs"
+FILETIME_UNIX_EPOCH = 116444736000000000  # 100 ns ticks from 1601 to 1970
 
 
 def report(what, figure, target, met):
@@ -42,7 +54,7 @@ def report(what, figure, target, met):
 
 def size(_args, _env):
     kib = (BUILD / "quillstone_updater.exe").stat().st_size / 1024
-    return [report("executable size", f"{kib:.1f} KiB", "<= 300 KiB", kib <= 300)]
+    return [report("executable size", f"{kib:.1f} KiB", "<= 256 KiB", kib <= 256)]
 
 
 def prompt_ini(lines):
@@ -53,41 +65,106 @@ def prompt_ini(lines):
     return "".join(body)
 
 
-def time_to_prompt(folder, env):
-    """Seconds from starting the launcher to its prompt being visible."""
+def window_shown(title):
+    """Whether a visible window has exactly this ASCII title: one xdotool call, a few ms."""
+    pattern = "^" + "".join("\\" + c if not c.isalnum() and c != " " else c for c in title) + "$"
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern], capture_output=True, text=True)
+    return bool(out.stdout.split())
+
+
+def time_to_window(folder, exe, title, env):
+    """Seconds from starting `exe` in `folder` to a window titled `title` being visible."""
     started = time.monotonic()
-    process = subprocess.Popen([WINE, "quillstone_updater.exe"], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+    process = subprocess.Popen([WINE, exe], cwd=folder, env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         deadline = started + 120
-        while find_window("Information") is None:
+        while not window_shown(title):
             if time.monotonic() > deadline or process.poll() is not None:
-                raise RuntimeError("the prompt did not show")
-            time.sleep(0.01)
+                raise RuntimeError(f"{exe}: {title!r} did not show")
+            time.sleep(0.002)
         return time.monotonic() - started
     finally:
         process.kill()
         process.wait()
+        time.sleep(0.2)  # let Wine tidy up after the killed process before the next start
+
+
+def paired(runs, first, second):
+    """Times `first` and `second` in `runs` pairs, in alternating order so that a drift of
+    the machine, or the cost of coming second, falls on both alike. Returns the median of
+    each's times and the median of the pairs' ratios first/second."""
+    a, b = [], []
+    for run in range(runs):
+        if run % 2 == 0:
+            a.append(first())
+            b.append(second())
+        else:
+            b.append(second())
+            a.append(first())
+    return statistics.median(a), statistics.median(b), statistics.median(x / y for x, y in zip(a, b))
+
+
+def ratio_line(what, runs, first, second, target):
+    t_a, t_b, ratio = paired(runs, first, second)
+    figure = f"{t_a * 1000:.0f}/{t_b * 1000:.0f} ms {ratio:.2f}x"
+    return report(what, figure, f"<= {target}x", ratio <= target)
+
+
+def with_floor(name, ini, floor):
+    folder = GameFolder(name, ini, base=BENCH_DIR).path
+    shutil.copy(BUILD / "bench" / floor, folder)
+    return folder
+
+
+def start(args, env):
+    folder = with_floor("start", f"[main]\r\nlast_update_check={us_date_time()}\r\n", "floor_launcher.exe")
+    log = folder / "standin.log"
+    env = dict(env, QS_STANDIN_LOG=windows_path(log), QS_GAME_MODE="exit")
+
+    def to_game(exe):
+        log.unlink(missing_ok=True)
+        started = time.time()
+        process = subprocess.Popen([WINE, exe], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        process.wait(60)
+        while not (log.exists() and log.read_text().strip()):
+            time.sleep(0.005)
+        created = json.loads(log.read_text().splitlines()[0])["created"]
+        time.sleep(0.2)
+        return (created - FILETIME_UNIX_EPOCH) / 1e7 - started
+
+    to_game("floor_launcher.exe")  # warm-up
+    return [ratio_line("start to game, launcher/floor", args.runs, lambda: to_game("quillstone_updater.exe"),
+                       lambda: to_game("floor_launcher.exe"), 1.05)]
+
+
+def box(args, env):
+    ini = f"[main]\r\ninstallation_valid=0\r\nlast_update_check={us_date_time()}\r\n"
+    folder = with_floor("box", ini, "floor_error_box.exe")
+    launcher = lambda: time_to_window(folder, "quillstone_updater.exe", "Error!", env)  # noqa: E731
+    floor = lambda: time_to_window(folder, "floor_error_box.exe", "Error!", env)  # noqa: E731
+    floor()  # warm-up: the first dialog of a session loads Wine's libraries
+    return [ratio_line('"Error!" box on screen, launcher/floor', args.runs, launcher, floor, 1.05)]
 
 
 def prompt(args, env):
     counts = (0, 1_000, 10_000, 100_000)
     folders = {n: GameFolder(f"prompt_{n}", prompt_ini(n), base=BENCH_DIR).path for n in counts}
-    times = {n: [] for n in counts}
-    time_to_prompt(folders[0], env)  # warm-up: the first dialog of a session loads Wine's libraries
-    for _ in range(args.runs):
-        for n in counts:  # alternate, so drift of the machine hits every count alike
-            times[n].append(time_to_prompt(folders[n], env))
-    base = statistics.median(times[0])
-    targets = {10_000: 1.2, 100_000: 2.0}
-    results = []
-    for n in counts:
-        t = statistics.median(times[n])
-        figure = f"{t * 1000:.0f} ms {t / base:.2f}x"
+    shutil.copy(BUILD / "bench/floor_prompt.exe", folders[0])
+    prompt_of = {n: (lambda n=n: time_to_window(folders[n], "quillstone_updater.exe", "Information", env))
+                 for n in counts}
+    floor = lambda: time_to_window(folders[0], "floor_prompt.exe", "Information", env)  # noqa: E731
+    prompt_of[0]()  # warm-up
+    results = [ratio_line("prompt on screen, launcher/floor", args.runs, prompt_of[0], floor, 1.05)]
+    targets = {100_000: 1.10}
+    for n in counts[1:]:
+        what = f"prompt on screen, {n:,} lines/none"
         if n in targets:
-            results.append(report(f"prompt on screen, {n:,} lines", figure, f"<= {targets[n]}x", t / base <= targets[n]))
+            results.append(ratio_line(what, args.runs, prompt_of[n], prompt_of[0], targets[n]))
         else:
-            print(f"  {f'prompt on screen, {n:,} lines':44} {figure:>16}", flush=True)
+            t_a, t_b, ratio = paired(max(2, args.runs // 3), prompt_of[n], prompt_of[0])
+            print(f"  {what:44} {f'{t_a * 1000:.0f}/{t_b * 1000:.0f} ms {ratio:.2f}x':>16}", flush=True)
     return results
 
 
@@ -149,16 +226,16 @@ def game_end(args, env):
     gap = statistics.median(gaps)
     figure = f"{gap:.0f} ms"
     print(f"    ({len(gaps)} runs: min {min(gaps):.0f} ms, max {max(gaps):.0f} ms)")
-    return [report("game's end to launcher's end, median", figure, "<= 50 ms", gap <= 50)]
+    return [report("game's end to launcher's end, median", figure, "<= 25 ms", gap <= 25)]
 
 
-PARTS = {"size": size, "prompt": prompt, "memory": memory, "game-end": game_end}
+PARTS = {"size": size, "start": start, "box": box, "prompt": prompt, "memory": memory, "game-end": game_end}
 
 
 def main():
     parser = argparse.ArgumentParser(description="The launcher's budgets under Wine")
     parser.add_argument("parts", nargs="*", metavar="PART", help=f"any of {', '.join(PARTS)}; all by default")
-    parser.add_argument("--runs", type=int, default=5, help="prompt timings per line count")
+    parser.add_argument("--runs", type=int, default=12, help="pairs of timings for start, box and prompt")
     parser.add_argument("--game-runs", type=int, default=20, help="runs of the game-end timing")
     parser.add_argument("--megabytes", type=int, default=100, help="size of the memory part's files")
     args = parser.parse_args()

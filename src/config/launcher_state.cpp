@@ -6,6 +6,16 @@
 
 namespace qs {
 
+bool main_section_settled(std::string_view start) {
+    const TextEncoding encoding = encoding_of(start);
+    if (encoding == TextEncoding::utf16_le || encoding == TextEncoding::utf16_be) return false;
+    const std::size_t last_break = start.find_last_of("\r\n");
+    if (last_break == std::string_view::npos) return false;
+    const IniFile ini = IniFile::parse_section(std::string(start.substr(0, last_break + 1)), MAIN_SECTION);
+    const IniFile::Section* main = ini.section(MAIN_SECTION);
+    return main != nullptr && main != &ini.sections().back();
+}
+
 LauncherState launcher_state_from(const IniFile& ini, const RegionalSettings& settings, DateTime now) {
     LauncherState state;
     state.installation_valid = text_to_int(ini.read_string(MAIN_SECTION, "installation_valid", "1")).value_or(1) > 0;
@@ -17,7 +27,10 @@ LauncherState launcher_state_from(const IniFile& ini, const RegionalSettings& se
 }
 
 LauncherState load_launcher_state(const RegionalSettings& settings, DateTime now) {
-    return launcher_state_from(IniFile::parse(read_config_bytes(CONFIG_FILE_NAME)), settings, now);
+    // The state is all in section main: once the file's start holds all of it, the rest (a
+    // long list of components, say) is not read, and what is read is only scanned past main.
+    return launcher_state_from(
+        IniFile::parse_section(read_config_bytes(CONFIG_FILE_NAME, main_section_settled), MAIN_SECTION), settings, now);
 }
 
 }  // namespace qs

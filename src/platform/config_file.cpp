@@ -1,6 +1,6 @@
 #include "platform/config_file.h"
 
-#include <array>
+#include <algorithm>
 
 namespace qs {
 
@@ -13,31 +13,47 @@ namespace {
 
 constexpr std::uint32_t kGenericFailure = 31;  // ERROR_GEN_FAILURE
 
-// Appends chunks up to the end of the file; false when a read failed.
-bool append_all_chunks(const ChunkReader& read, std::string& bytes) {
-    std::array<char, 65536> buffer;
-    for (;;) {
-        const std::optional<std::size_t> n = read(buffer.data(), buffer.size());
-        if (!n) return false;
-        if (*n == 0) return true;
-        bytes.append(buffer.data(), *n);
+// Reads chunks into `bytes` up to the end of the file, or stops after the first one when
+// `enough` says that start is enough; false when a read failed.
+bool read_chunks(const ChunkReader& read, std::string& bytes, std::size_t expected_size, const EnoughRead& enough) {
+    constexpr std::size_t kFirstRead = 65536;
+    constexpr std::size_t kMostPerRead = std::size_t{1} << 30;  // within a 32-bit count
+    // Fresh memory costs time to touch: a caller that may need only the start gets a small
+    // buffer first. Otherwise the bytes go where they will stay, one byte past the expected
+    // size, so that the read that finds the end needs no growth.
+    bytes.assign(enough ? kFirstRead : std::max(expected_size + 1, kFirstRead), '\0');
+    std::size_t used = 0;
+    for (bool first = true;; first = false) {
+        if (used == bytes.size()) bytes.resize(std::max(2 * bytes.size(), expected_size + 1));
+        const std::optional<std::size_t> n = read(bytes.data() + used, std::min(bytes.size() - used, kMostPerRead));
+        if (!n) {
+            bytes.clear();  // a read that failed part-way leaves nothing behind
+            return false;
+        }
+        if (*n == 0) break;
+        used += *n;
+        if (first && enough && enough(std::string_view(bytes.data(), used))) break;
     }
+    bytes.resize(used);
+    return true;
 }
 
 }  // namespace
 
-std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure) {
+std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure,
+                            std::size_t expected_size, const EnoughRead& enough) {
     std::string bytes;
-    if (!append_all_chunks(read, bytes)) throw failure();
+    if (!read_chunks(read, bytes, expected_size, enough)) throw failure();
     return bytes;
 }
 
-std::uint32_t read_file_waiting_while_held(const FileReader& file, const RetryClock& clock, std::string& bytes) {
+std::uint32_t read_file_waiting_while_held(const FileReader& file, const RetryClock& clock, std::string& bytes,
+                                           const EnoughRead& enough) {
     return open_waiting_while_held(
         [&]() -> std::uint32_t {
-            bytes.clear();  // a try that failed part-way leaves nothing behind
+            bytes.clear();
             if (const std::uint32_t error = file.open(); error != 0) return error;
-            if (append_all_chunks(file.read, bytes)) return 0;
+            if (read_chunks(file.read, bytes, file.size ? file.size() : 0, enough)) return 0;
             const std::uint32_t error = file.read_error();
             return error != 0 ? error : kGenericFailure;  // a failed read never passes for the end
         },

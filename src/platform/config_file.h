@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <stdexcept>
+#include <exception>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/open_retry.h"
 
@@ -12,15 +14,18 @@ namespace qs {
 
 // The one error that travels: the file is there but cannot be opened for reading.
 // what() is "Unable to open file "<name>": <the system's reason>".
-class ConfigOpenError : public std::runtime_error {
+// Not a std::runtime_error: that one brings a second, older copy of std::string's code
+// into the executable.
+class ConfigOpenError : public std::exception {
 public:
-    using std::runtime_error::runtime_error;
-    ConfigOpenError(const std::string& what, std::uint32_t code) : std::runtime_error(what), code_(code) {}
+    explicit ConfigOpenError(std::string what, std::uint32_t code = 0) : what_(std::move(what)), code_(code) {}
 
+    const char* what() const noexcept override { return what_.c_str(); }
     // The system's error code (GetLastError on Windows, errno elsewhere); 0 when unknown.
     std::uint32_t code() const { return code_; }
 
 private:
+    std::string what_;
     std::uint32_t code_ = 0;
 };
 
@@ -33,26 +38,42 @@ using ChunkReader = std::function<std::optional<std::size_t>(char* buffer, std::
 
 // Reads chunks to the end of the file. A read that fails part-way fails the whole file,
 // as a failed open does: a shortened file would read as another state. `failure` makes the
-// error thrown then, with the system's reason and code.
-std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure);
+// error thrown then, with the system's reason and code. `expected_size` (the file's size
+// when it was opened; 0 when unknown) lets the bytes be read where they will stay, in one
+// allocation; a file that grows or shrinks meanwhile still reads whole.
+// Whether the bytes read so far, the file's start, are all that the caller needs.
+using EnoughRead = std::function<bool(std::string_view bytes)>;
+
+// With `enough`, the first read takes at most 64 KiB, and when `enough` says that start is
+// enough, nothing more is read.
+std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure,
+                            std::size_t expected_size = 0, const EnoughRead& enough = {});
 
 // One try at the whole file: `open` opens it and gives 0 or the system's error code; `read`
 // then reads what `open` opened, chunk by chunk from its start; `read_error` gives the code
-// of a read that failed.
+// of a read that failed; `size`, when given, the opened file's size (0 when unknown).
 struct FileReader {
     std::function<std::uint32_t()> open;
     ChunkReader read;
     std::function<std::uint32_t()> read_error;
+    std::function<std::size_t()> size = {};
 };
 
-// Reads the whole file into `bytes`: 0, or the error code of the open or the read that
-// failed. While another program holds the file (is_held_file_error), whether the open says
-// so or a read part-way (another program has locked a range of it), it starts again from
-// the open, within HELD_FILE_WAIT_MS of the first try, as open_waiting_while_held does.
-std::uint32_t read_file_waiting_while_held(const FileReader& file, const RetryClock& clock, std::string& bytes);
+// Reads the whole file into `bytes` (or only its start, as read_all_chunks does with
+// `enough`): 0, or the error code of the open or the read that failed. While another
+// program holds the file (is_held_file_error), whether the open says so or a read part-way
+// (another program has locked a range of it), it starts again from the open, within
+// HELD_FILE_WAIT_MS of the first try, as open_waiting_while_held does.
+std::uint32_t read_file_waiting_while_held(const FileReader& file, const RetryClock& clock, std::string& bytes,
+                                           const EnoughRead& enough = {});
 
-// The whole file as bytes. A missing file, or a directory of that name, reads as empty.
-// Throws ConfigOpenError when the file exists but cannot be opened or read.
-std::string read_config_bytes(const std::string& file_name);
+// Opens the file as read_config_bytes does, waiting for one that is held, and reads
+// nothing: throws ConfigOpenError when read_config_bytes would, at once, without reading.
+void check_config_readable(const std::string& file_name);
+
+// The whole file as bytes, or only its first 64 KiB when `enough` says they are enough. A
+// missing file, or a directory of that name, reads as empty. Throws ConfigOpenError when
+// the file exists but cannot be opened or read.
+std::string read_config_bytes(const std::string& file_name, const EnoughRead& enough = {});
 
 }  // namespace qs

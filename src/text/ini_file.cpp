@@ -173,6 +173,14 @@ IniFile IniFile::parse(std::string bytes, IniFindings* findings) {
     return ini;
 }
 
+IniFile IniFile::parse_section(std::string bytes, std::string_view only_section) {
+    IniFile ini;
+    const std::size_t start = decode(bytes);
+    ini.text_ = std::make_unique<const std::string>(std::move(bytes));
+    ini.read_text(std::string_view(*ini.text_).substr(start), nullptr, only_section);
+    return ini;
+}
+
 IniFile IniFile::parse_in_place(std::string_view bytes, IniFindings* findings) {
     switch (encoding_of(bytes)) {
         case TextEncoding::utf16_le:
@@ -185,13 +193,14 @@ IniFile IniFile::parse_in_place(std::string_view bytes, IniFindings* findings) {
     return ini;
 }
 
-void IniFile::read_text(std::string_view rest, IniFindings* findings) {
+void IniFile::read_text(std::string_view rest, IniFindings* findings, std::optional<std::string_view> only_section) {
     using Kind = IniFinding::Kind;
     IniFile& ini = *this;
     std::vector<std::size_t> first_entry;  // of each section: spans are made once entries_ stops growing
     std::string_view section;              // the section the lines belong to, as written
     bool in_section = false;               // after a header
     bool section_kept = false;             // ... of a name not seen before
+    bool section_read = false;             // ... and one whose entries the caller reads
     bool watched = false;                  // ... and the one whose duplicate keys are kept apart
     std::size_t line_number = 0;
     while (!rest.empty()) {
@@ -210,6 +219,7 @@ void IniFile::read_text(std::string_view rest, IniFindings* findings) {
             section = line.substr(1, line.size() - 2);
             in_section = true;
             section_kept = ini.add_section(section);
+            section_read = section_kept && (!only_section || equal_folded(section, *only_section));
             watched = section_kept && findings != nullptr && findings->watched_key != nullptr &&
                       equal_folded(section, findings->watched_section);
             if (section_kept) {
@@ -219,6 +229,7 @@ void IniFile::read_text(std::string_view rest, IniFindings* findings) {
             }
             continue;
         }
+        if (only_section && !section_read) continue;  // nothing of it is kept, nothing told
         // Each line is told once, by what makes it most surprising.
         const bool bracket = line.front() == '[';
         if (bracket) note(findings, Kind::not_a_header, line_number, section, line);
@@ -239,7 +250,7 @@ void IniFile::read_text(std::string_view rest, IniFindings* findings) {
         }
         // A later section of a name is never looked into, so neither are its entries. A line
         // already told by its "[" or "#" is not told again as a duplicate.
-        if (section_kept && !ini.add_entry(first_entry, {name, trim(line.substr(eq + 1))}) && !bracket &&
+        if (section_read && !ini.add_entry(first_entry, {name, trim(line.substr(eq + 1))}) && !bracket &&
             line.front() != '#') {
             note(findings, Kind::duplicate_key, line_number, section, line);
             if (watched && findings->watched_key(name)) note_watched(*findings, line_number, section, line);

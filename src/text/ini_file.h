@@ -83,6 +83,10 @@ public:
     // The same, for a caller that keeps the bytes anyway: UTF-8 is read where it lies, with
     // no copy, and `bytes` must then outlive the IniFile.
     static IniFile parse_in_place(std::string_view bytes, IniFindings* findings = nullptr);
+    // For a caller that reads one section only: the entries of every other section are
+    // passed over, neither indexed nor kept, so that a long section it never reads costs
+    // only the scan of its lines. Other sections are still found, with no entries.
+    static IniFile parse_section(std::string bytes, std::string_view only_section);
 
     IniFile(IniFile&&) = default;
     IniFile& operator=(IniFile&&) = default;
@@ -106,8 +110,9 @@ public:
 
 private:
     IniFile() = default;
-    // Reads the decoded `text`, which outlives this IniFile.
-    void read_text(std::string_view text, IniFindings* findings);
+    // Reads the decoded `text`, which outlives this IniFile; with `only_section`, keeps the
+    // entries of that section alone (and tells no findings).
+    void read_text(std::string_view text, IniFindings* findings, std::optional<std::string_view> only_section = {});
     // Each adds a name not seen before and gives true, or gives false for one already seen.
     bool add_section(std::string_view name);
     bool add_entry(const std::vector<std::size_t>& first_entry, Entry entry);  // first_entry: of each section

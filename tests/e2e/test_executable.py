@@ -59,8 +59,8 @@ class Executable(unittest.TestCase):
         self.assertFalse(imported & {"comctl32.dll", "shell32.dll", "ole32.dll"})
 
     def test_size_within_budget(self):
-        # One small file beside the game: 300 KiB at most.
-        self.assertLessEqual(EXE.stat().st_size, 300 * 1024)
+        # One small file beside the game: 256 KiB at most.
+        self.assertLessEqual(EXE.stat().st_size, 256 * 1024)
 
     def test_manifest(self):
         ns = {"a": "urn:schemas-microsoft-com:asm.v1", "v3": "urn:schemas-microsoft-com:asm.v3",

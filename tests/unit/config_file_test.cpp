@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <algorithm>
 #include <string>
@@ -30,6 +31,45 @@ TEST(ReadAllChunks, JoinsEveryChunkUpToTheEnd) {
     EXPECT_EQ(read_all_chunks(scripted({}), never_asked), "");
     EXPECT_EQ(read_all_chunks(scripted({"[main]\n", "installation_valid", "=0\n"}), never_asked),
               "[main]\ninstallation_valid=0\n");
+}
+
+// Reads `text` as a file does: as much as the caller has room for, 0 at the end.
+ChunkReader file_of(std::string text) {
+    return [text = std::move(text), at = std::size_t{0}](char* buffer, std::size_t size) mutable {
+        const std::size_t n = std::min(size, text.size() - at);
+        std::memcpy(buffer, text.data() + at, n);
+        at += n;
+        return std::optional<std::size_t>(n);
+    };
+}
+
+TEST(ReadAllChunks, ReadsWholeWhateverSizeTheFileSaidItHad) {
+    // The size the file had when opened is only a hint: it may have grown or shrunk since.
+    std::string big;
+    for (int i = 0; big.size() < 300000; ++i) big += "line_" + std::to_string(i) + "=x\n";
+    for (const std::size_t expected : {std::size_t{0}, std::size_t{5}, big.size() - 1, big.size(), big.size() + 7,
+                                       std::size_t{1} << 20}) {
+        EXPECT_EQ(read_all_chunks(file_of(big), never_asked, expected), big) << "expected size " << expected;
+        EXPECT_EQ(read_all_chunks(file_of("[main]\n"), never_asked, expected), "[main]\n")
+            << "expected size " << expected;
+    }
+}
+
+TEST(ReadAllChunks, StopsAfterTheFirstReadWhenItsStartIsEnough) {
+    std::string big;
+    for (int i = 0; big.size() < 300000; ++i) big += "line_" + std::to_string(i) + "=x\n";
+    std::vector<std::size_t> asked;
+    const auto enough_when = [&](bool answer) {
+        return [&asked, answer](std::string_view start) {
+            asked.push_back(start.size());
+            return answer;
+        };
+    };
+    EXPECT_EQ(read_all_chunks(file_of(big), never_asked, big.size(), enough_when(true)), big.substr(0, 65536));
+    EXPECT_EQ(read_all_chunks(file_of(big), never_asked, big.size(), enough_when(false)), big);
+    EXPECT_EQ(read_all_chunks(file_of("[main]\n"), never_asked, 7, enough_when(true)), "[main]\n");
+    EXPECT_EQ(read_all_chunks(file_of(""), never_asked, 0, enough_when(true)), "");  // nothing to ask about
+    EXPECT_EQ(asked, (std::vector<std::size_t>{65536, 65536, 7})) << "asked once, after the first read";
 }
 
 TEST(ReadAllChunks, AFailedReadPartWayFailsTheWholeFileLikeAFailedOpen) {

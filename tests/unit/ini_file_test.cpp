@@ -19,6 +19,7 @@ TEST_P(IniLookup, FindsTheFirstMatch) {
     const LookupCase& c = GetParam();
     EXPECT_EQ(IniFile::parse(c.file).find(c.section, c.key), c.expected);
     EXPECT_EQ(IniFile::parse_in_place(c.file).find(c.section, c.key), c.expected) << "read in place";
+    EXPECT_EQ(IniFile::parse_section(c.file, c.section).find(c.section, c.key), c.expected) << "that section alone";
 }
 
 using namespace std::string_literals;
@@ -65,6 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
         {"empty_section_name", "[]\nkey=1\n", "", "key", "1"},
     }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFile, OneSectionReadLeavesTheOthersWithoutEntries) {
+    const std::string file = "[components]\nline_0=a\n[Main]\nkey=1\n[components]\nline_1=b\n[MAIN]\nkey=2\n";
+    const IniFile ini = IniFile::parse_section(file, "main");
+    EXPECT_EQ(ini.find("main", "key"), "1");
+    ASSERT_NE(ini.section("components"), nullptr);
+    EXPECT_TRUE(ini.section("components")->entries.empty());
+    EXPECT_EQ(ini.find("components", "line_0"), std::nullopt);
+    EXPECT_EQ(IniFile::parse_section(file, "components").find("components", "line_0"), "a");
+    EXPECT_EQ(IniFile::parse_section(file, "components").find("components", "line_1"), std::nullopt);
+}
 
 TEST(IniFile, FoundEmptyValueBeatsTheDefault) {
     const IniFile ini = IniFile::parse("[main]\nempty=\n");

@@ -193,6 +193,37 @@ TEST_F(ConfigFileInWorkingDirectory, MissingFileOrDirectoryReadsAsEmpty) {
     EXPECT_EQ(s.last_update_check, kNow - 2);
 }
 
+TEST(MainSectionSettled, OnlyWhenALaterHeaderEndsTheFirstMain) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"[main]\nkey=1\n[update_components]\n", true},
+        {"x=1\n[MAIN]\nkey=1\n[other]\r", true},
+        {"[main]\nkey=1\n", false},                       // more of main may follow
+        {"[main]\nkey=1\n[update_components]", false},    // that line may go on
+        {"[main]\nkey=1\n[a] ; note\ninstallation_valid=0\n", false},  // no header: still main
+        {"[main]\nkey=1\n[main]\nkey=2\n", false},      // a repeat is not kept as a section
+        {"[other]\nkey=1\n[more]\n", false},             // main may come later
+        {"\xEF\xBB\xBF[main]\n[b]\n", true},
+        {std::string("\xFF\xFE[\0m\0a\0i\0n\0]\0\n\0[\0b\0]\0\n\0", 22), false},  // UTF-16 is read whole
+        {"", false},
+    };
+    for (const auto& [start, settled] : cases) EXPECT_EQ(main_section_settled(start), settled) << start;
+}
+
+TEST_F(ConfigFileInWorkingDirectory, StateFromAFileWhoseMainComesFirstIsTheWholeFilesState) {
+    // Past the first 64 KiB, nothing can change section main once a later header ended it;
+    // without that header, the rest is read.
+    std::string list = "[update_components]\n";
+    while (list.size() < 200000) list += "line_" + std::to_string(list.size()) + "=gamedata\\x.dds\n";
+    const std::string main = "[main]\ninstallation_valid=0\nupdates_present=1\n";
+    std::ofstream(CONFIG_FILE_NAME, std::ios::binary) << main << list << "[main]\ninstallation_valid=1\n";
+    EXPECT_FALSE(load_launcher_state(kEnUs, kNow).installation_valid);
+    EXPECT_EQ(read_config_bytes(CONFIG_FILE_NAME, main_section_settled).size(), 65536u);
+    std::ofstream(CONFIG_FILE_NAME, std::ios::binary) << "[main]\nupdates_present=1\n" << std::string(100000, ';')
+                                                      << "\ninstallation_valid=0\n";
+    EXPECT_FALSE(load_launcher_state(kEnUs, kNow).installation_valid);
+    EXPECT_TRUE(load_launcher_state(kEnUs, kNow).updates_present);
+}
+
 TEST_F(ConfigFileInWorkingDirectory, ReadsTheFileByItsRelativeName) {
     std::ofstream(CONFIG_FILE_NAME, std::ios::binary) << "[main]\r\ninstallation_valid=0\r\n";
     EXPECT_FALSE(load_launcher_state(kEnUs, kNow).installation_valid);

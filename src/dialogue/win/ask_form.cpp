@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <functional>
+#include <string>
 
 #include "dialogue/ask_form_logic.h"
 #include "dialogue/ask_update.h"
@@ -81,6 +83,7 @@ public:
 private:
     void FormCreate();
     void fill_components_list();
+    bool config_read_passed(const std::function<void()>& read);
     void create_window();
     HWND create_control(const ControlRow& row);
     void size_label_to_text();
@@ -102,23 +105,34 @@ private:
     std::array<HWND, ASK_CONTROL_COUNT> controls_{};
     HFONT font_ = nullptr;
     HWND focus_ = nullptr;  // the control to give the focus back to on activation
+    bool config_readable_ = false;  // the file could be opened when the form was made
     bool memo_filled_ = false;
     bool close_requested_ = false;
 };
 
-// Runs before the window exists: captions, flags, and the memo's text.
+// Runs before the window exists: captions, flags, and a look at the file the memo lists.
 void TAskForm::FormCreate() {
     logic_.FormCreate();
     fill_components_list();
 }
 
+// A file another program holds is reported before the prompt shows, as the player would
+// see it when the list is made here; but the file is read, and its lines listed, only when
+// the player first asks for the details: a long list costs time in proportion to its
+// length that the prompt's first look does not need.
 void TAskForm::fill_components_list() {
+    config_readable_ = config_read_passed([] { check_config_readable(CONFIG_FILE_NAME); });
+}
+
+// Runs `read` on the configuration file; when it cannot be read, shows the platform's report
+// of an error nothing handled: Abort ends the program here and now, OK goes on without the list.
+bool TAskForm::config_read_passed(const std::function<void()>& read) {
     try {
-        logic_.fill_components_list(IniFile::parse(read_config_bytes(CONFIG_FILE_NAME)));
+        read();
+        return true;
     } catch (const ConfigOpenError& e) {
-        // The platform's report of an error nothing handled: Abort ends the program here
-        // and now; OK shows the prompt all the same, with an empty memo.
         if (win::show_uncaught_error(e.what()) == win::UncaughtAnswer::abort) ExitProcess(0);
+        return false;
     }
 }
 
@@ -203,6 +217,11 @@ int TAskForm::memo_lines_that_fit() const {
 void TAskForm::fill_memo() {
     if (memo_filled_) return;
     memo_filled_ = true;
+    // A file that could not be read leaves the memo empty, header line and all.
+    std::string bytes;
+    if (config_readable_ && config_read_passed([&] { bytes = read_config_bytes(CONFIG_FILE_NAME); })) {
+        logic_.fill_components_list(IniFile::parse_section(std::move(bytes), COMPONENTS_SECTION));
+    }
     const HWND memo = control(AskControl::memo_details);
     const std::wstring text = win::widen(logic_.memo_text());
     const int fitting = memo_lines_that_fit();

@@ -21,26 +21,24 @@ GuiLibraries load_gui_libraries() {
     // The manifest's activation context applies to LoadLibrary too, so this maps
     // common controls 6 when the executable asks for it.
     const HMODULE comctl32 = LoadLibraryW(L"comctl32.dll");
-    const HMODULE ole32 = LoadLibraryW(L"ole32.dll");
-    const HMODULE shell32 = LoadLibraryW(L"shell32.dll");
-
     using InitCommonControlsExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
     if (auto init = entry_point<InitCommonControlsExFn>(comctl32, "InitCommonControlsEx")) {
         const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
         init(&classes);
     }
-    // The shell may hand the address to COM objects, which expect an apartment.
-    using CoInitializeExFn = HRESULT(WINAPI*)(void*, DWORD);
-    if (auto co_initialize = entry_point<CoInitializeExFn>(ole32, "CoInitializeEx")) {
-        co_initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    }
-
     GuiLibraries libraries;
     libraries.task_dialog_indirect =
         entry_point<decltype(GuiLibraries::task_dialog_indirect)>(comctl32, "TaskDialogIndirect");
-    libraries.shell_execute_ex_w =
-        entry_point<decltype(GuiLibraries::shell_execute_ex_w)>(shell32, "ShellExecuteExW");
     return libraries;
+}
+
+ShellExecuteExWFn load_shell() {
+    // The shell may hand the address to COM objects, which expect an apartment.
+    using CoInitializeExFn = HRESULT(WINAPI*)(void*, DWORD);
+    if (auto co_initialize = entry_point<CoInitializeExFn>(LoadLibraryW(L"ole32.dll"), "CoInitializeEx")) {
+        co_initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    }
+    return entry_point<ShellExecuteExWFn>(LoadLibraryW(L"shell32.dll"), "ShellExecuteExW");
 }
 
 HICON load_main_icon(int size_metric_x, int size_metric_y) {
@@ -80,6 +78,11 @@ const GuiLibraries& gui_libraries() {
     return libraries;
 }
 
+ShellExecuteExWFn shell_execute_ex_w() {
+    static const ShellExecuteExWFn execute = load_shell();
+    return execute;
+}
+
 std::wstring executable_title() {
     std::wstring path(32768, L'\0');  // the longest path Windows knows
     path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
@@ -96,7 +99,7 @@ HWND application_window() {
 }
 
 ShellStart shell_start(const std::string& file, const std::string& parameters) {
-    const auto execute = gui_libraries().shell_execute_ex_w;
+    const auto execute = shell_execute_ex_w();
     if (execute == nullptr) return {nullptr, ERROR_CALL_NOT_IMPLEMENTED};
     const std::wstring wide_file = widen(file);
     const std::wstring wide_parameters = widen(parameters);
@@ -127,7 +130,7 @@ ShellStart shell_start(const std::string& file, const std::string& parameters) {
 }
 
 void shell_open(HWND owner, const wchar_t* address) {
-    const auto execute = gui_libraries().shell_execute_ex_w;
+    const auto execute = shell_execute_ex_w();
     if (execute == nullptr) return;
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;

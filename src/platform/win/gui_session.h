@@ -1,7 +1,8 @@
 #pragma once
 // The GUI session behind gui.h. Entry points that only the dialogs need come from
 // libraries loaded on the first dialog rather than imported: the run that asks nobody
-// never maps comctl32, shell32 or ole32.
+// never maps comctl32, shell32 or ole32. The shell and COM come later still, on the first
+// shell call: a box or a prompt answered with no shell call never loads them.
 #include <optional>
 #include <span>
 #include <string>
@@ -16,12 +17,15 @@ namespace qs::win {
 struct GuiLibraries {
     // Null when the loaded comctl32 is older than version 6 (no manifest asking for it).
     HRESULT(WINAPI* task_dialog_indirect)(const TASKDIALOGCONFIG*, int*, int*, BOOL*) = nullptr;
-    BOOL(WINAPI* shell_execute_ex_w)(SHELLEXECUTEINFOW*) = nullptr;
 };
 
-// Loads the libraries, initialises common controls and COM (apartment-threaded, on the
-// calling thread, which must be the main one) on the first call; later calls just answer.
+// Loads common controls and initialises them on the first call; later calls just answer.
 const GuiLibraries& gui_libraries();
+
+using ShellExecuteExWFn = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
+// ShellExecuteExW, null when shell32 lacks it. The first call loads shell32 and initialises
+// COM (apartment-threaded, on the calling thread, which must be the main one).
+ShellExecuteExWFn shell_execute_ex_w();
 
 // Where a box stands.
 enum class BoxPlace {

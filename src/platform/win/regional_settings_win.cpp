@@ -12,10 +12,15 @@ namespace {
 // One value of a locale as UTF-8. The user-default locale includes the user's
 // customisations. Leaves `field` as it is when Windows has no answer.
 void read_locale_value(const wchar_t* locale_name, LCTYPE type, std::string& field) {
-    const int size = GetLocaleInfoEx(locale_name, type, nullptr, 0);  // NUL included
-    if (size <= 0) return;
-    std::wstring value(static_cast<std::size_t>(size), L'\0');
-    const int written = GetLocaleInfoEx(locale_name, type, value.data(), size);
+    // One call for the usual value, which fits the first buffer; a longer one is asked its size.
+    std::wstring value(128, L'\0');
+    int written = GetLocaleInfoEx(locale_name, type, value.data(), static_cast<int>(value.size()));  // NUL included
+    if (written <= 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+        const int size = GetLocaleInfoEx(locale_name, type, nullptr, 0);
+        if (size <= 0) return;
+        value.assign(static_cast<std::size_t>(size), L'\0');
+        written = GetLocaleInfoEx(locale_name, type, value.data(), size);
+    }
     if (written <= 0) return;
     value.resize(static_cast<std::size_t>(written - 1));
     field = win::narrow(value);

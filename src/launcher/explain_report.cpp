@@ -1,6 +1,7 @@
 #include "launcher/explain_report.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -211,25 +212,30 @@ struct CappedList {
 const char* near_key(std::string_view name) {
     static constexpr const char* kKeys[] = {"installation_valid", "updates_present", "last_update_check", "lines_count"};
     constexpr std::size_t kMaxEdits = 2;
+    constexpr std::size_t kLongestKey = 18;
     const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     const char* best = nullptr;
     std::size_t best_edits = kMaxEdits + 1;
     for (const char* key : kKeys) {
         const std::string_view k = key;
         if (name.size() > k.size() + kMaxEdits || k.size() > name.size() + kMaxEdits) continue;
-        // Levenshtein distance, one row at a time.
-        std::vector<std::size_t> row(k.size() + 1);
+        // Levenshtein distance, one row at a time; a row past the bound ends the search.
+        std::array<std::size_t, kLongestKey + 1> row{};
         for (std::size_t j = 0; j <= k.size(); ++j) row[j] = j;
-        for (std::size_t i = 1; i <= name.size(); ++i) {
+        std::size_t row_least = 0;
+        for (std::size_t i = 1; i <= name.size() && row_least <= kMaxEdits; ++i) {
             std::size_t diagonal = row[0];
-            row[0] = i;
+            row[0] = row_least = i;
             for (std::size_t j = 1; j <= k.size(); ++j) {
                 const std::size_t above = row[j];
-                row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (fold(name[i - 1]) == k[j - 1] ? 0 : 1)});
+                const std::size_t replace = diagonal + (fold(name[i - 1]) == k[j - 1] ? 0 : 1);
+                row[j] = std::min(std::min(above, row[j - 1]) + 1, replace);
+                row_least = std::min(row_least, row[j]);
                 diagonal = above;
             }
         }
-        if (row[k.size()] > 0 && row[k.size()] < best_edits) best = key, best_edits = row[k.size()];
+        const std::size_t edits = row_least <= kMaxEdits ? row[k.size()] : kMaxEdits + 1;
+        if (edits > 0 && edits < best_edits) best = key, best_edits = edits;
     }
     return best;
 }

@@ -184,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.lang_id = kEnglish;
 
     std::string report;
-    qs_fuzz::within_budget(in.file.bytes.size(), [&] { report = qs::explain_report(in); });
+    qs_fuzz::within_budget(in.file.bytes.size(), [&] { report = qs::explain_report(in); }, qs_fuzz::kReportFloorMs);
 
     // What a normal start reads and does, through its own calls.
     const qs::IniFile ini = qs::IniFile::parse(in.file.bytes);

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qs_fuzz::within_budget(size, [&] {
             const std::string report = qs::explain_report(in);
             if (report.empty() || report.back() != '\n') std::abort();
-        });
+        }, qs_fuzz::kReportFloorMs);
     }
     return 0;
 }

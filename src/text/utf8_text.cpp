@@ -112,6 +112,9 @@ constexpr CasePairs kOddCapitals[] = {
 char32_t fold_case(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 0x20;
     if (c < 0xC0) return c;
+    // Nothing past fullwidth Z has a fold here, bytes that are no UTF-8 (0x110000 and up)
+    // included: a pattern's designators may be tried against a long run of them.
+    if (c > 0xFF3A) return c;
     if (c <= 0xDE && c != 0xD7) return c + 0x20;                  // À..Þ, not ×
     if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;  // Α..Ϋ
     if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // А..Я

@@ -7,6 +7,7 @@ import datetime
 import json
 import os
 import shutil
+import struct
 import subprocess
 import time
 import unittest
@@ -98,6 +99,36 @@ def skips_taskbar(x_window):
     state = subprocess.run(["xprop", "-id", x_window, "_NET_WM_STATE"], capture_output=True, text=True,
                            env=HOST_ENV).stdout
     return "_NET_WM_STATE_SKIP_TASKBAR" in state
+
+
+def x_window_icons(x_window):
+    """The images a window shows in the taskbar, as Wine hands them to the X server:
+    {size: [ARGB pixel, ...]} from its _NET_WM_ICON."""
+    out = subprocess.run(["xprop", "-id", x_window, "-notype", "-f", "_NET_WM_ICON", "32c", "=$0+", "_NET_WM_ICON"],
+                         capture_output=True, text=True, env=HOST_ENV).stdout
+    values = [int(v) for v in out.partition("=")[2].replace("\n", "").split(",") if v.strip()]
+    images = {}
+    while len(values) >= 2:
+        width, height = values[:2]
+        images[width] = values[2:2 + width * height]
+        values = values[2 + width * height:]
+    return images
+
+
+def launcher_icon_images():
+    """The launcher's own icon, from its resources: {size: [ARGB pixel, ...]}, rows top down.
+    Its images are 32-bit bitmaps with straight alpha, bottom-up, as the icon's script writes them."""
+    ico = subprocess.run(["wrestool", "-x", "--type=14", "--name=MAINICON", str(BUILD / "quillstone_updater.exe")],
+                         capture_output=True, check=True).stdout
+    images = {}
+    for i in range(struct.unpack_from("<H", ico, 4)[0]):
+        size, _, _, _, _, _, _, offset = struct.unpack_from("<BBBBHHII", ico, 6 + 16 * i)
+        size = size or 256
+        pixels = ico[offset + struct.unpack_from("<I", ico, offset)[0]:][:size * size * 4]
+        rows = [pixels[r * size * 4:(r + 1) * size * 4] for r in reversed(range(size))]
+        images[size] = [int.from_bytes(bytes((b, g, r, a)), "little")
+                        for row in rows for b, g, r, a in zip(*[iter(row)] * 4)]
+    return images
 
 
 def screenshot(name):
@@ -233,11 +264,15 @@ class LauncherTestCase(unittest.TestCase):
     def assertReachesThePlayer(self, title, x_window):
         """The box titled `title` is a window of its own, as a box shown after the launcher
         started something must be: no owner, no tool window, so it has a taskbar button and
-        a place in Alt+Tab; and it holds Windows' foreground."""
+        a place in Alt+Tab, where it shows the launcher's icon; and it holds Windows' foreground."""
         box = next(w for w in self.windows_of_launcher() if w["title"] == title)
         self.assertEqual(box["owner"], 0, "an owned box has no taskbar button")
         self.assertFalse(int(box["exstyle"], 16) & WS_EX_TOOLWINDOW, "a tool window has no taskbar button")
         self.assertFalse(skips_taskbar(x_window), "Wine keeps the box out of the taskbar")
+        shown = x_window_icons(x_window)
+        own = launcher_icon_images()
+        self.assertEqual({size: shown.get(size) == own[size] for size in (16, 32)}, {16: True, 32: True},
+                         "the box's taskbar button does not show the launcher's icon")
         self.assertTrue(box["foreground"], "the box is not in the foreground")
 
     def assertOwnedByTheHiddenWindow(self, title, x_window):

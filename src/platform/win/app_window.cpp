@@ -63,12 +63,11 @@ HWND create_application_window() {
     RegisterClassExW(&window_class);
 
     // Never shown: it owns the dialogs that follow the player's start of the launcher, so
-    // that they get no taskbar button, and it carries the icon.
-    const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, executable_title().c_str(), WS_POPUP, 0, 0,
-                                        0, 0, nullptr, nullptr, window_class.hInstance, nullptr);
-    if (big != nullptr) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    if (small != nullptr) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-    return window;
+    // that they get no taskbar button, and its class carries the icon. No WM_SETICON: under
+    // Wine each one converts the icon for the X server, 3 ms that a window nobody sees
+    // would add to every dialog's first appearance.
+    return CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, executable_title().c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
+                           nullptr, window_class.hInstance, nullptr);
 }
 
 }  // namespace
@@ -96,6 +95,11 @@ HWND application_window() {
     gui_libraries();
     static const HWND window = create_application_window();
     return window;
+}
+
+HICON application_icon(WPARAM size) {
+    return reinterpret_cast<HICON>(
+        GetClassLongPtrW(application_window(), size == ICON_SMALL ? GCLP_HICONSM : GCLP_HICON));
 }
 
 ShellStart shell_start(const std::string& file, const std::string& parameters) {

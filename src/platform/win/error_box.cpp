@@ -10,9 +10,8 @@ namespace {
 // the foreground once it exists.
 HRESULT CALLBACK stand_out(HWND box, UINT notification, WPARAM, LPARAM, LONG_PTR) {
     if (notification != TDN_CREATED) return S_OK;
-    const HWND application = application_window();
     for (const WPARAM size : {WPARAM{ICON_BIG}, WPARAM{ICON_SMALL}}) {
-        SendMessageW(box, WM_SETICON, size, SendMessageW(application, WM_GETICON, size, 0));
+        SendMessageW(box, WM_SETICON, size, reinterpret_cast<LPARAM>(application_icon(size)));
     }
     SetForegroundWindow(box);
     return S_OK;

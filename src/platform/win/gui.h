@@ -12,6 +12,10 @@ namespace qs::win {
 // The first call loads the GUI libraries and initialises common controls and COM.
 HWND application_window();
 
+// The launcher's icon in the size WM_SETICON names (ICON_BIG or ICON_SMALL), as the
+// application window's class carries it; null when the executable has none.
+HICON application_icon(WPARAM size);
+
 // Modal error box with Yes (default) and No; Esc and Alt+F4 cancel.
 // Returns IDYES, IDNO or IDCANCEL. Texts are UTF-8.
 int show_error_box(const std::string& text, const std::string& caption);

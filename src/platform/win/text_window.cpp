@@ -61,10 +61,9 @@ private:
 INT_PTR CALLBACK text_window_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
         SetDlgItemTextW(dialog, kTextId, reinterpret_cast<const wchar_t*>(lparam));
-        // The launcher's icon, which the owner carries, rather than the system's default.
-        const HWND owner = GetWindow(dialog, GW_OWNER);
+        // The launcher's icon rather than the system's default.
         for (const WPARAM size : {WPARAM{ICON_SMALL}, WPARAM{ICON_BIG}})
-            if (owner != nullptr) SendMessageW(dialog, WM_SETICON, size, SendMessageW(owner, WM_GETICON, size, 0));
+            SendMessageW(dialog, WM_SETICON, size, reinterpret_cast<LPARAM>(application_icon(size)));
         // OK has the focus, so Enter and Space press it; the text is a click or a Tab away.
         SetFocus(GetDlgItem(dialog, IDOK));
         return FALSE;

@@ -18,6 +18,12 @@ Function entry_point(HMODULE library, const char* name) {
 }
 
 GuiLibraries load_gui_libraries() {
+    // Nothing of the launcher takes typed text, so its thread needs no input method: without
+    // one there is no hidden IME window, and under Wine no COM set-up when a dialog takes the
+    // focus (ole32 and rpcrt4 loaded, 15 to 20 ms before each first dialog shows). Windows
+    // takes this only before the thread's first top-level window, which comes after this.
+    using ImmDisableImeFn = BOOL(WINAPI*)(DWORD);
+    if (auto disable_ime = entry_point<ImmDisableImeFn>(LoadLibraryW(L"imm32.dll"), "ImmDisableIME")) disable_ime(0);
     // The manifest's activation context applies to LoadLibrary too, so this maps
     // common controls 6 when the executable asks for it.
     const HMODULE comctl32 = LoadLibraryW(L"comctl32.dll");

@@ -51,12 +51,15 @@ def string_table_entry(block, index):
 
 
 class Executable(unittest.TestCase):
-    def test_imports_only_system_libraries_and_no_dialog_libraries(self):
+    def test_imports_only_system_libraries_and_no_window_system(self):
         dump = subprocess.run([OBJDUMP, "-p", str(EXE)], capture_output=True, text=True, check=True).stdout
         imported = {name.lower() for name in re.findall(r"DLL Name: (\S+)", dump)}
-        self.assertLessEqual(imported, {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"})
-        # The dialogs' libraries are loaded when a dialog is about to show, never at start.
-        self.assertFalse(imported & {"comctl32.dll", "shell32.dll", "ole32.dll"})
+        # The window system (user32, gdi32) loads on the first call into it, the dialogs'
+        # libraries when a dialog is about to show: a start that shows nothing starts the
+        # game without them.
+        self.assertEqual(imported, {"kernel32.dll", "msvcrt.dll"})
+        strings = subprocess.run(["strings", "-n", "9", str(EXE)], capture_output=True, text=True, check=True).stdout
+        self.assertTrue({"user32.dll", "gdi32.dll"} <= set(strings.lower().split()), "no delay-load descriptors")
 
     def test_size_within_budget(self):
         # One small file beside the game: 256 KiB at most.

@@ -1,0 +1,26 @@
+# qs_delay_load(TARGET NAME...): TARGET loads the system libraries NAME (user32, gdi32...)
+# on its first call into each, not when the process starts. Windows brings the window
+# system up with user32, which under Wine costs about 45 ms before the first line of the
+# program runs: a start that shows nothing should not wait for it.
+find_program(QS_DLLTOOL NAMES x86_64-w64-mingw32-dlltool dlltool REQUIRED)
+find_program(QS_NM NAMES x86_64-w64-mingw32-nm nm REQUIRED)
+
+function(qs_delay_load target)
+  set(libraries)
+  foreach(name IN LISTS ARGN)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=lib${name}.a
+                    OUTPUT_VARIABLE import_lib OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(out ${PROJECT_BINARY_DIR}/delay_imports/lib${name}_delay.a)
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/delay_imports
+      COMMAND ${CMAKE_COMMAND} -DNM=${QS_NM} -DDLLTOOL=${QS_DLLTOOL} -DIMPORT_LIB=${import_lib} -DDLL=${name}.dll
+              -DOUT=${out} -P ${PROJECT_SOURCE_DIR}/cmake/delay_import_library.cmake
+      DEPENDS ${import_lib} ${PROJECT_SOURCE_DIR}/cmake/delay_import_library.cmake
+      VERBATIM)
+    list(APPEND libraries ${out})
+  endforeach()
+  add_custom_target(${target}_delay_imports DEPENDS ${libraries})
+  add_dependencies(${target} ${target}_delay_imports)
+  # Ahead of the ordinary import libraries that the linker adds last, so these answer first.
+  target_link_libraries(${target} PRIVATE ${libraries})
+endfunction()

@@ -2,10 +2,18 @@
 # on its first call into each, not when the process starts. Windows brings the window
 # system up with user32, which under Wine costs about 45 ms before the first line of the
 # program runs: a start that shows nothing should not wait for it.
-find_program(QS_DLLTOOL NAMES x86_64-w64-mingw32-dlltool dlltool REQUIRED)
-find_program(QS_NM NAMES x86_64-w64-mingw32-nm nm REQUIRED)
-
 function(qs_delay_load target)
+  if(MSVC)
+    foreach(name IN LISTS ARGN)
+      target_link_options(${target} PRIVATE /DELAYLOAD:${name}.dll)
+    endforeach()
+    target_link_libraries(${target} PRIVATE delayimp)
+    return()
+  endif()
+  # GNU ld has no /DELAYLOAD: binutils' dlltool writes import libraries whose thunks load
+  # the library on the first call (MinGW's runtime has the helper they call).
+  find_program(QS_DLLTOOL NAMES x86_64-w64-mingw32-dlltool dlltool REQUIRED)
+  find_program(QS_NM NAMES x86_64-w64-mingw32-nm nm REQUIRED)
   set(libraries)
   foreach(name IN LISTS ARGN)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=lib${name}.a

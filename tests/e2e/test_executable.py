@@ -58,7 +58,7 @@ class Executable(unittest.TestCase):
         # libraries when a dialog is about to show: a start that shows nothing starts the
         # game without them.
         self.assertEqual(imported, {"kernel32.dll", "msvcrt.dll"})
-        strings = subprocess.run(["strings", "-n", "9", str(EXE)], capture_output=True, text=True, check=True).stdout
+        strings = subprocess.run(["x86_64-w64-mingw32-strings", "-n", "9", str(EXE)], capture_output=True, text=True, check=True).stdout
         self.assertTrue({"user32.dll", "gdi32.dll"} <= set(strings.lower().split()), "no delay-load descriptors")
 
     def test_size_within_budget(self):

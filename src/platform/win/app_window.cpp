@@ -54,6 +54,12 @@ HICON load_main_icon(int size_metric_x, int size_metric_y) {
                                          LR_DEFAULTCOLOR));
 }
 
+// DefWindowProcW's address would be the delay-load thunk until its first call, and a class
+// keeps what it is given: every message would go through the loader's look-up again.
+LRESULT CALLBACK application_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
 HWND create_application_window() {
     constexpr wchar_t kClassName[] = L"QuillstoneApplication";
     const HICON big = load_main_icon(SM_CXICON, SM_CYICON);
@@ -61,7 +67,7 @@ HWND create_application_window() {
 
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.lpfnWndProc = application_window_proc;
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.hIcon = big;
     window_class.hIconSm = small;

@@ -47,25 +47,21 @@ std::u16string working_directory_identity() {
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (folder == INVALID_HANDLE_VALUE) return {};
     std::uint64_t volume = 0;
-    std::array<std::uint8_t, 16> id{};
-    bool known = false;
+    std::array<std::uint8_t, 16> id{};  // all zero: no ID
     FileIdInfoRecord info{};
     if (GetFileInformationByHandleEx(folder, kFileIdInfo, &info, sizeof info)) {
         volume = info.volume_serial_number;
         static_assert(sizeof info.file_id == sizeof id);
         std::memcpy(id.data(), info.file_id, id.size());
-        known = true;
     } else if (BY_HANDLE_FILE_INFORMATION basic{}; GetFileInformationByHandle(folder, &basic)) {
         // Windows 7 has no FileIdInfo, nor have some file systems' drivers: the 64-bit file
         // index is the ID there (ReFS, where it may not be unique, answers FileIdInfo).
         volume = basic.dwVolumeSerialNumber;
         const std::uint64_t index = (std::uint64_t{basic.nFileIndexHigh} << 32) | basic.nFileIndexLow;
         for (std::size_t i = 0; i < 8; ++i) id[i] = static_cast<std::uint8_t>(index >> (8 * i));
-        known = true;
     }
     CloseHandle(folder);
-    const bool no_id = id == std::array<std::uint8_t, 16>{};
-    if (!known || no_id) return {};
+    if (id == std::array<std::uint8_t, 16>{}) return {};
     return folder_identity_key(volume, id);
 }
 

@@ -3,12 +3,14 @@
 Runs inside scripts/test-session, which provides DISPLAY (Xvfb + openbox) and
 QS_WINE_ROOT; ctest provides QS_BUILD_DIR and QS_SOURCE_DIR.
 """
+import contextlib
 import datetime
 import json
 import os
 import shutil
 import struct
 import subprocess
+import sys
 import time
 import unittest
 from pathlib import Path
@@ -21,10 +23,18 @@ LOCALES = {"en": "en_US.UTF-8", "ru": "ru_RU.UTF-8"}
 # Linux-side tools get no LC_ALL: Debian's locales are not generated, and shell wrappers
 # would warn about it. Wine gets its locale per call (wine_env).
 HOST_ENV = {k: v for k, v in os.environ.items() if k != "LC_ALL"}
+# How long a test waits for an event (a window, a record, a process's end) before it calls
+# it missing: generous, since a loaded machine slows Wine by seconds and a pass never waits
+# it out. No test asserts how fast anything was; bench/ measures that.
+DEADLINE = 60.0
 
 
-def wine_env(locale):
-    prefix = subprocess.check_output([str(SOURCE / "scripts/wine-prefix"), locale], text=True, env=HOST_ENV).strip()
+def wine_env(locale, root=None):
+    """The environment for Wine programs in `locale`'s prefix, its server running: under the
+    session's shared root, or under `root` for a test whose programs must not meet the
+    others' (the cleanup's taskkill, the keys other tests press)."""
+    host = HOST_ENV if root is None else dict(HOST_ENV, QS_WINE_ROOT=str(root))
+    prefix = subprocess.check_output([str(SOURCE / "scripts/wine-prefix"), locale], text=True, env=host).strip()
     env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", LC_ALL=locale,
                WINEDLLOVERRIDES="mscoree,mshtml=")
     env.pop("QS_GAME_MODE", None)
@@ -42,7 +52,7 @@ def us_date_time(delta=datetime.timedelta(0)):
     return f"{t.month}/{t.day}/{t.year} {t.strftime('%I:%M:%S %p').lstrip('0')}"
 
 
-def wait_until(predicate, timeout=20.0, step=0.1, what="condition"):
+def wait_until(predicate, timeout=DEADLINE, step=0.1, what="condition"):
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
@@ -173,7 +183,7 @@ class GameFolder:
         records = [json.loads(line) for line in self.log.read_text().splitlines() if line.strip()]
         return sorted(records, key=lambda r: r["created"])
 
-    def settled(self, quiet=1.5, timeout=15):
+    def settled(self, quiet=1.5, timeout=DEADLINE):
         """The records once no new one has come for `quiet` seconds: the launcher does not
         wait for the updater, so its record may come after the launcher has ended."""
         deadline = time.monotonic() + timeout
@@ -189,14 +199,94 @@ class GameFolder:
         return [r["command_line"] for r in self.started()]
 
 
+def _shortened(text, limit=300):
+    text = text.replace("\r\n", "\\n").replace("\n", "\\n")
+    return text if len(text) <= limit else text[:limit] + f"... ({len(text)} characters)"
+
+
 class LauncherTestCase(unittest.TestCase):
-    """One launcher run per test; checks that the INI survived every run untouched."""
+    """One launcher run per test; checks that the INI survived every run untouched. A check
+    that fails prints what was on screen at that moment (report_what_was_seen)."""
 
     locale = LOCALES["en"]
+    wine_root = None  # a folder for prefixes of the test's own; see wine_env
+    _failures_reported = 0
+
+    def _callTestMethod(self, method):
+        with self._reporting_failure():
+            method()
+
+    @contextlib.contextmanager
+    def subTest(self, *args, **params):
+        with super().subTest(*args, **params):
+            with self._reporting_failure():
+                yield
+
+    @contextlib.contextmanager
+    def _reporting_failure(self):
+        try:
+            yield
+        except (unittest.SkipTest, KeyboardInterrupt):
+            raise
+        except BaseException as failure:
+            # Once per failure: a subtest's report is not repeated by the test around it.
+            if not getattr(failure, "_qs_reported", False):
+                self.report_what_was_seen(failure)
+                failure._qs_reported = True
+            raise
+
+    def report_what_was_seen(self, failure):
+        """The windows on screen with their texts, what the stand-ins logged, the launcher's
+        exit code and a screenshot's path, on stderr, which ctest shows for a failed test.
+        Each part is best effort: the report never hides the failure it is about."""
+        LauncherTestCase._failures_reported += 1
+        name = f"failure_{self.id().rsplit('.', 1)[-1]}_{LauncherTestCase._failures_reported}"
+        lines = [f"", f"=== what {self.id()} saw when it failed: {_shortened(str(failure), 200)}"]
+
+        def part(title, produce):
+            try:
+                lines.extend(f"{title}: {line}" for line in produce())
+            except Exception as error:  # noqa: BLE001 - a report must not raise
+                lines.append(f"{title}: could not be read ({error!r})")
+
+        def windows():
+            env = getattr(self, "env", None) or wine_env(self.locale, self.wine_root)
+            run = subprocess.run([WINE, str(BUILD / "tools/inspect_windows.exe"), "--text-timeout", "5000"], env=env,
+                                 capture_output=True, text=True, timeout=120)
+            shown = [json.loads(line) for line in run.stdout.splitlines() if line.strip()]
+            if not shown:
+                yield "none visible"
+            for w in shown:
+                texts = [f"{c['class']} {c['title']!r}" for c in w["children"] if c["visible"] and c["title"]]
+                yield (f"{w['title']!r} (class {w['class']}, process {w['pid']}"
+                       f"{', foreground' if w['foreground'] else ''}): " + _shortened("; ".join(texts)))
+
+        def stand_ins():
+            folder = getattr(self, "folder", None)
+            if folder is None or not folder.log.exists():
+                yield "nothing logged"
+                return
+            yield from (_shortened(line) for line in folder.log.read_text(errors="replace").splitlines())
+
+        def launcher():
+            run = getattr(self, "launcher", None)
+            if run is None:
+                yield "not started by this test"
+            elif run.poll() is None:
+                yield f"still running (Linux process {run.pid})"
+            else:
+                yield f"ended with exit code {run.returncode} (Wine keeps its low 8 bits)"
+
+        part("window", windows)
+        part("stand-in log", stand_ins)
+        part("launcher", launcher)
+        part("screenshot", lambda: [str(screenshot(name))])
+        lines.append("=== end of what was seen")
+        print("\n".join(lines), file=sys.stderr, flush=True)
 
     def start(self, folder, game_mode=None, locale=None, args=(), stdout=subprocess.DEVNULL):
         self.folder = folder
-        self.env = wine_env(locale or self.locale)
+        self.env = wine_env(locale or self.locale, self.wine_root)
         self.env["QS_STANDIN_LOG"] = windows_path(folder.log)
         if game_mode:
             self.env["QS_GAME_MODE"] = game_mode
@@ -214,7 +304,7 @@ class LauncherTestCase(unittest.TestCase):
         subprocess.run([WINE, "taskkill", "/F", "/IM", "xrEngine.exe"], env=env, capture_output=True)
         self.assertTrue(folder.ini_unchanged(), f"the launcher changed the INI file in {folder.path}")
 
-    def assertStarted(self, expected, timeout=15):
+    def assertStarted(self, expected, timeout=DEADLINE):
         """The launcher does not wait for the updater, so its record may come after the
         launcher has ended: wait for as many as expected, then a moment for any extra."""
         try:
@@ -224,13 +314,13 @@ class LauncherTestCase(unittest.TestCase):
         time.sleep(1.0)
         self.assertEqual(self.folder.command_lines(), expected)
 
-    def wait_window(self, title, timeout=30):
+    def wait_window(self, title, timeout=DEADLINE):
         return wait_until(lambda: find_window(title), timeout, what=f"window {title!r}")
 
-    def wait_gone(self, title, timeout=10):
+    def wait_gone(self, title, timeout=DEADLINE):
         wait_until(lambda: find_window(title) is None, timeout, what=f"window {title!r} to close")
 
-    def exit_code(self, timeout=30):
+    def exit_code(self, timeout=DEADLINE):
         return self.launcher.wait(timeout)
 
     def tool(self, name, *args, **kw):

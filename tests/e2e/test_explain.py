@@ -7,7 +7,7 @@ import subprocess
 import time
 import unittest
 
-from qs_e2e import (BUILD, LOCALES, WINE, GameFolder, LauncherTestCase, key, screenshot, us_date_time,
+from qs_e2e import (BUILD, DEADLINE, LOCALES, WINE, GameFolder, LauncherTestCase, key, screenshot, us_date_time,
                     visible_windows, wait_until, windows_path, wine_env)
 
 THREE_DAYS = datetime.timedelta(days=-3)
@@ -160,7 +160,7 @@ class ExplainWithoutStandardOutput(LauncherTestCase):
                 if name != "esc":
                     screenshot(f"explain_window_{language}")
                 key(*keys, window=window)
-                self.assertEqual(helper.communicate(timeout=30)[0].strip(), "0")
+                self.assertEqual(helper.communicate(timeout=DEADLINE)[0].strip(), "0")
                 self.assertFalse(WINDOW_TITLE in visible_windows().values())
                 self.assertEqual(folder.started(), [])
                 self.assertTrue(folder.ini_unchanged())
@@ -192,7 +192,7 @@ class ExplainWithoutStandardOutput(LauncherTestCase):
         self.assertEqual(in_window[-5:], in_file[-5:])  # whole, to the decision's last line
         screenshot("explain_window_controls")
         key("Return", window=window)
-        self.assertEqual(helper.communicate(timeout=30)[0].strip(), "0")
+        self.assertEqual(helper.communicate(timeout=DEADLINE)[0].strip(), "0")
         self.assertTrue(folder.ini_unchanged())
 
 

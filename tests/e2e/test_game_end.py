@@ -1,9 +1,11 @@
-"""A game that dies right after its start is reported with its code decoded; any other end is not."""
+"""A game that dies right after its start is reported with its code decoded; any other end is not.
+(A crash after the first minute: test_late_crash.)"""
 import datetime
 import subprocess
 import unittest
 
-from qs_e2e import BUILD, LOCALES, WINE, GameFolder, LauncherTestCase, key, screenshot, us_date_time, wait_until
+from qs_e2e import (BUILD, DEADLINE, LOCALES, WINE, GameFolder, LauncherTestCase, key, screenshot, us_date_time,
+                    wait_until)
 
 CHECKED_NOW = f"[main]\nlast_update_check={us_date_time()}\n"  # no background check beside the game
 CHECKED_NOW_RU = f"[main]\nlast_update_check={datetime.datetime.now():%d.%m.%Y %H:%M:%S}\n"  # as Russian systems write it
@@ -47,7 +49,7 @@ class GameEnd(LauncherTestCase):
                 screenshot(f"game_died_{name}")
                 self.assertIsNone(self.launcher.poll(), "the launcher ended before the box was answered")
                 key("Return", window=box)
-                self.assertEqual(waiter.communicate(timeout=30)[0].strip(), str(code))
+                self.assertEqual(waiter.communicate(timeout=DEADLINE)[0].strip(), str(code))
                 self.assertEqual(self.exit_code(), code & 0xFF)
                 self.assertStarted(["xrEngine.exe -no_staging"])
 
@@ -72,11 +74,6 @@ class GameEnd(LauncherTestCase):
                 self.assertEqual(self.exit_code(), 0)
                 self.assertStarted(["xrEngine.exe -no_staging"])
                 self.assertEqual(self.windows_of_launcher(), [])
-
-    def test_a_crash_after_the_first_minute_is_not_reported(self):
-        self.start(GameFolder("game_end_late_crash", CHECKED_NOW), game_mode="exit:0xC0000005:61000")
-        self.assertEqual(self.exit_code(timeout=90), 0)
-        self.assertEqual(self.windows_of_launcher(), [])
 
 
 if __name__ == "__main__":

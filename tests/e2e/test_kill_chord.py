@@ -3,7 +3,7 @@ import subprocess
 import time
 import unittest
 
-from qs_e2e import BUILD, WINE, GameFolder, LauncherTestCase, us_date_time, wait_until
+from qs_e2e import BUILD, DEADLINE, WINE, GameFolder, LauncherTestCase, us_date_time, wait_until
 
 GAME_TITLE = "xrEngine stand-in"
 CHECKED_NOW = f"[main]\nlast_update_check={us_date_time()}\n"  # no background check to wait for
@@ -22,10 +22,10 @@ class KillChord(LauncherTestCase):
         subprocess.run(["xdotool", "windowactivate", "--sync", game_window], capture_output=True)
         subprocess.run(["xdotool", "keydown", "Control_L", "F4"], check=True)
         try:
-            self.assertEqual(waiter.communicate(timeout=30)[0].strip(), "1013")
+            self.assertEqual(waiter.communicate(timeout=DEADLINE)[0].strip(), "1013")
         finally:
             subprocess.run(["xdotool", "keyup", "F4", "Control_L"], check=True)
-        self.assertEqual(self.exit_code(timeout=10), 0)
+        self.assertEqual(self.exit_code(timeout=DEADLINE), 0)
 
     def test_f4_alone_does_not_kill(self):
         folder = GameFolder("f4_alone", CHECKED_NOW)
@@ -39,7 +39,7 @@ class KillChord(LauncherTestCase):
         self.assertIsNone(self.launcher.poll())
         subprocess.run(["xdotool", "windowactivate", "--sync", game_window], capture_output=True)
         subprocess.run(["xdotool", "key", "alt+F4"], check=True)
-        self.assertEqual(self.exit_code(timeout=15), 0)
+        self.assertEqual(self.exit_code(timeout=DEADLINE), 0)
 
 
 if __name__ == "__main__":

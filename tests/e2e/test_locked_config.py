@@ -5,49 +5,49 @@ import subprocess
 import time
 import unittest
 
-from qs_e2e import (BUILD, WINE, GameFolder, LauncherTestCase, find_window, key, screenshot, us_date_time,
+from qs_e2e import (BUILD, DEADLINE, WINE, GameFolder, LauncherTestCase, find_window, key, screenshot, us_date_time,
                     wine_env)
-
-FILETIME_UNIX_EPOCH = 116444736000000000  # 100 ns ticks from 1601 to 1970
-
 
 class LockedConfiguration(LauncherTestCase):
     def lock(self, folder, for_ms=None):
         """Holds the file open with no sharing, as an updater writing it might: until the
-        test ends, or for `for_ms` milliseconds; gives the time.time() the hold began."""
+        test ends, or for `for_ms` milliseconds. Gives the holder: its next line, once the
+        hold ends, is "released T", the Windows system time just before it let go."""
         holder = subprocess.Popen([WINE, str(BUILD / "tools/hold_file_locked.exe"), folder.ini.name,
                                    *([str(for_ms)] if for_ms is not None else [])],
                                   cwd=folder.path, env=wine_env(self.locale), stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE, text=True)
         self.assertEqual(holder.stdout.readline().strip(), "locked")
-        locked_at = time.time()
 
         def release():
             holder.stdin.close()
-            holder.wait(10)
+            holder.wait(60)
             holder.stdout.close()
         self.addCleanup(release)
-        return locked_at
+        return holder
 
     def test_held_for_a_moment_is_waited_for_with_nothing_shown(self):
         folder = GameFolder("locked_moment", f"[main]\nlast_update_check={us_date_time()}\n")
-        locked_at = self.lock(folder, for_ms=700)
+        # Well inside the launcher's two seconds of trying again, counted from its first try,
+        # which comes after the hold began.
+        holder = self.lock(folder, for_ms=700)
         self.start(folder)
         while self.launcher.poll() is None:
             self.assertIsNone(find_window("quillstone_updater"), "a box was shown while the launcher waited")
             time.sleep(0.05)
         self.assertEqual(self.exit_code(), 0)
         self.assertStarted(["xrEngine.exe -no_staging"])
-        # The game came after the hold, so the launcher did meet it and wait.
-        game_created = (self.folder.started()[0]["created"] - FILETIME_UNIX_EPOCH) / 1e7
-        self.assertGreater(game_created, locked_at + 0.65)
+        # The game came after the hold ended: the launcher did not start it past the held file.
+        word, released = holder.stdout.readline().split()
+        self.assertEqual(word, "released")
+        self.assertGreater(self.folder.started()[0]["created"], int(released))
 
     def test_explain_waits_for_a_file_held_for_a_moment(self):
         folder = GameFolder("locked_moment_explain", "[main]\ninstallation_valid=0\n")
         self.lock(folder, for_ms=700)
         self.env = wine_env(self.locale)
         run = subprocess.run([WINE, "quillstone_updater.exe", "--explain"], cwd=folder.path, env=self.env,
-                             stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+                             stdin=subprocess.DEVNULL, capture_output=True, timeout=DEADLINE)
         self.assertEqual(run.returncode, 0)
         self.assertIn("installation_valid = 0", run.stdout.decode())
 
@@ -96,7 +96,7 @@ class LockedConfiguration(LauncherTestCase):
         self.assertTrue(memo["visible"])
         self.assertEqual(memo["title"], "")
         key("alt+F4", window=prompt)
-        self.assertEqual(show.communicate(timeout=20)[0].split()[-1], "1")
+        self.assertEqual(show.communicate(timeout=DEADLINE)[0].split()[-1], "1")
 
 
 if __name__ == "__main__":

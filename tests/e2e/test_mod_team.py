@@ -7,7 +7,7 @@ import stat
 import subprocess
 import unittest
 
-from qs_e2e import (BUILD, LOCALES, WINE, GameFolder, LauncherTestCase, key, screenshot, us_date_time,
+from qs_e2e import (BUILD, DEADLINE, LOCALES, WINE, GameFolder, LauncherTestCase, key, screenshot, us_date_time,
                     wait_until, wine_env, windows_path)
 
 STALE = f"[main]\nlast_update_check={us_date_time(datetime.timedelta(days=-3))}\n"
@@ -53,7 +53,7 @@ class PlayersArguments(LauncherTestCase):
                     if c["title"].startswith('Could not start "bin\\xrEngine.exe".'))
         self.assertTrue(body.split("\r\n\r\n")[1].strip(), "no reason given")  # Windows' own text
         key("Return", window=box)
-        out, err = self.launcher.communicate(timeout=30)
+        out, err = self.launcher.communicate(timeout=DEADLINE)
         self.assertEqual((out.strip(), err), ("206", ""))  # ERROR_FILENAME_EXCED_RANGE
         self.assertStarted([])
 

@@ -1,8 +1,9 @@
 // hold_file_locked PATH [MS]
 // Opens the existing file PATH for reading and writing with no sharing, prints "locked",
 // and keeps it so until a line or end-of-file arrives on standard input, or with MS for
-// that many milliseconds, as a virus scanner or the updater would; then closes it and
-// exits 0. Meanwhile any other open of PATH fails with a sharing violation, which is
+// that many milliseconds, as a virus scanner or the updater would; then closes it, prints
+// "released T" with T the system time (FILETIME, 100 ns ticks) taken just before the close,
+// so that anything that opened the file after it is known to come later, and exits 0. Meanwhile any other open of PATH fails with a sharing violation, which is
 // how the tests make a file that exists but cannot be opened (as root, permissions would
 // not stop a read). Exit status 1, with a message on stderr, if the open fails.
 #include <cstdio>
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
         for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
         }
     }
+    FILETIME before_close{};
+    GetSystemTimePreciseAsFileTime(&before_close);
     CloseHandle(file);
+    std::printf("released %llu\n", (static_cast<unsigned long long>(before_close.dwHighDateTime) << 32) |
+                                        before_close.dwLowDateTime);
+    std::fflush(stdout);
     return 0;
 }

@@ -1,4 +1,4 @@
-// inspect_windows [--all] [--pid N]
+// inspect_windows [--all] [--pid N] [--text-timeout MS]
 // Prints what is on screen, one JSON object per line (UTF-8, "\n"): every visible
 // top-level window, or every one with --all, of all processes or of process N only.
 //   {"hwnd":N, "pid":N, "class":"...", "title":"...", "rect":[l,t,r,b], "client":[w,h],
@@ -8,7 +8,8 @@
 // relative to its parent's client area, plus "parent", "id" (GetDlgCtrlID), "focused"
 // (the keyboard focus of its thread) and, for buttons, "checked" (BM_GETCHECK).
 // Texts come from WM_GETTEXT, so another process's edit controls give their full text.
-// Handles are decimal; 0 means none. Exit status 1 on bad arguments.
+// Handles are decimal; 0 means none. Exit status 1 on bad arguments. A window that does not
+// answer within MS milliseconds (default 20000) shows an empty text.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +27,10 @@ namespace {
 
 using qs::test::json_quote;
 
-// Long enough for a busy GUI thread, short enough that a hung one does not stall a test.
-constexpr UINT kTextTimeoutMs = 2000;
+// Long enough for a GUI thread on a loaded machine: an edit control wrapping 2,000 lines took
+// over 2 s there. A test that looks at a window it hung on purpose asks for less: Wine's
+// SMTO_ABORTIFHUNG waits the whole time on a thread that stopped answering only lately.
+UINT text_timeout_ms = 20000;
 
 struct Options {
     bool all = false;
@@ -53,11 +56,11 @@ const char* boolean(bool value) { return value ? "true" : "false"; }
 // The whole text, asked of the window's own thread; empty if it does not answer in time.
 std::wstring window_text(HWND window) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTextTimeoutMs, &length)) return {};
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, text_timeout_ms, &length)) return {};
     std::vector<wchar_t> buffer(length + 1);
     DWORD_PTR copied = 0;
     if (!SendMessageTimeoutW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
-                             SMTO_ABORTIFHUNG, kTextTimeoutMs, &copied)) {
+                             SMTO_ABORTIFHUNG, text_timeout_ms, &copied)) {
         return {};
     }
     return std::wstring(buffer.data(), copied < buffer.size() ? copied : buffer.size() - 1);
@@ -108,7 +111,7 @@ BOOL CALLBACK add_child(HWND child, LPARAM context) {
                          ",\"focused\":" + boolean(child == walk.focus);
     if (CompareStringOrdinal(class_name(child).c_str(), -1, L"Button", -1, TRUE) == CSTR_EQUAL) {
         DWORD_PTR state = 0;
-        SendMessageTimeoutW(child, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kTextTimeoutMs, &state);
+        SendMessageTimeoutW(child, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, text_timeout_ms, &state);
         fields += ",\"checked\":" + std::to_string(state);
     }
     if (!walk.json.empty()) walk.json += ",";
@@ -141,6 +144,11 @@ bool parse_options(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--all") == 0) {
             options.all = true;
+        } else if (std::strcmp(argv[i], "--text-timeout") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const unsigned long ms = std::strtoul(argv[++i], &end, 10);
+            if (*argv[i] < '0' || *argv[i] > '9' || *end != '\0' || ms > 600000) return false;
+            text_timeout_ms = static_cast<UINT>(ms);
         } else if (std::strcmp(argv[i], "--pid") == 0 && i + 1 < argc) {
             char* end = nullptr;
             const unsigned long pid = std::strtoul(argv[++i], &end, 10);
@@ -159,7 +167,7 @@ bool parse_options(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     TopWalk walk;
     if (!parse_options(argc, argv, walk.options)) {
-        std::fprintf(stderr, "usage: inspect_windows [--all] [--pid N]\n");
+        std::fprintf(stderr, "usage: inspect_windows [--all] [--pid N] [--text-timeout MS]\n");
         return 1;
     }
     // "\n" line ends whatever the C runtime would make of them.

@@ -1,14 +1,17 @@
-"""The release package: two fresh builds of a mod team's release, with its own name,
-company, version, change-log address and icon, in folders of different names give the
-same launcher and the same ZIP, byte for byte; the ZIP holds exactly what players get, and
-names the team everywhere. (The default build's names are test_executable's.)
+"""The release package: two independent builds of the launcher, in folders of different names
+from two copies of the source, give the same launcher and the same ZIP, byte for byte; a mod
+team's release, with its own name, company, version, change-log address and icon, holds
+exactly what players get and names the team everywhere. (The default build's names are
+test_executable's.)
 
-Copies the source tree twice, so that neither the source path nor an edit saved during
-the run can make the two differ, and builds only what the package needs (scripts/release:
-the launcher, no tests) from each copy, all in a temporary folder under QS_BUILD_DIR.
-Needs no display and no Wine.
+One of the pair is the run's own windows build, packed here with cpack; the other is
+scripts/release (the launcher, no tests) from a copy of the source tree, so that neither the
+source path nor an edit saved during the run can make the two differ. The team's release is
+then built in that second folder, with the team's settings. All of it in a temporary folder
+under QS_BUILD_DIR; needs no display and no Wine.
 """
 import hashlib
+import itertools
 import os
 import shutil
 import subprocess
@@ -88,31 +91,49 @@ def read_ini(text):
     return sections
 
 
+def current_build():
+    """The run's own launcher and its ZIP, packed now. The build is brought up to date first
+    (nothing to do after scripts/test's own): one older than the source would differ from a
+    fresh one for that reason alone."""
+    done = subprocess.run(["cmake", "--build", str(BUILD), "--target", "quillstone_updater"], capture_output=True,
+                          text=True)
+    if done.returncode != 0:
+        raise AssertionError(f"building the launcher in {BUILD} failed:\n{done.stdout}\n{done.stderr}")
+    done = subprocess.run(["cpack", "--config", str(BUILD / "CPackConfig.cmake")], capture_output=True, text=True,
+                          env={k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"})
+    if done.returncode != 0:
+        raise AssertionError(f"cpack in {BUILD} failed:\n{done.stdout}\n{done.stderr}")
+    return (BUILD / EXE).read_bytes(), (BUILD / ZIP_NAME).read_bytes()
+
+
 class ReproducibleRelease(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         root = Path(tempfile.mkdtemp(prefix="reproducible-release-", dir=BUILD))
         cls.addClassCleanup(shutil.rmtree, root, ignore_errors=True)
-        cls.sources = [root / "src", root / "second-source-tree"]
-        cls.folders = [root / "one", root / "second-build-folder"]
-        copy_source(SOURCE, cls.sources[0])
-        shutil.copytree(cls.sources[0], cls.sources[1], symlinks=True)
-        cls.epoch = commit_time(cls.sources[0])
+        cls.source = root / "second-source-tree"
+        cls.folder = root / "second-build-folder"
+        copy_source(SOURCE, cls.source)
+        cls.epoch = commit_time(cls.source)
         env = {k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"}
-        small_icon(root / "zone.ico")
-        settings = [f"-D{name}={value}" for name, value in TEAM.items()] + [f"-DQS_ICON={root / 'zone.ico'}"]
         started = time.monotonic()
-        # The first build dates the ZIP from the last commit itself; the second is told that
-        # time, which must come to the same bytes.
-        cls.printed = [release(cls.sources[0], cls.folders[0], env, settings)]
+        shared = current_build()
+        # The run's own build dates the ZIP from the last commit itself; the fresh one is told
+        # that time, which must come to the same bytes.
         if cls.epoch is not None:
             env["SOURCE_DATE_EPOCH"] = str(cls.epoch)
-        cls.printed.append(release(cls.sources[1], cls.folders[1], env, settings))
-        cls.exes = [(folder / EXE).read_bytes() for folder in cls.folders]
-        cls.zips = [(folder / ZIP_NAME).read_bytes() for folder in cls.folders]
-        print(f"\ntwo release builds: {time.monotonic() - started:.0f} s", flush=True)
+        cls.printed = [release(cls.source, cls.folder, env, [])]
+        fresh = (cls.folder / EXE).read_bytes(), (cls.folder / ZIP_NAME).read_bytes()
+        cls.exes, cls.zips = [shared[0], fresh[0]], [shared[1], fresh[1]]
+        print(f"\nthe fresh release build: {time.monotonic() - started:.0f} s", flush=True)
         for name, pair in ((EXE, cls.exes), (ZIP_NAME, cls.zips)):
             print(f"{name}: SHA-256 {' and '.join(sha256(data) for data in pair)}", flush=True)
+
+        small_icon(root / "zone.ico")
+        settings = [f"-D{name}={value}" for name, value in TEAM.items()] + [f"-DQS_ICON={root / 'zone.ico'}"]
+        cls.printed.append(release(cls.source, cls.folder, env, settings))
+        cls.team_exe = (cls.folder / EXE).read_bytes()
+        cls.team_zip = cls.folder / ZIP_NAME
 
     def test_the_launcher_is_the_same_bytes(self):
         self.assertEqual(sha256(self.exes[0]), sha256(self.exes[1]))
@@ -121,25 +142,25 @@ class ReproducibleRelease(unittest.TestCase):
         self.assertEqual(sha256(self.zips[0]), sha256(self.zips[1]))
 
     def test_the_release_script_prints_the_zip_and_its_checksum(self):
-        for folder, data, (digest, path) in zip(self.folders, self.zips, self.printed):
-            self.assertEqual(path, folder / ZIP_NAME)
+        for data, (digest, path) in zip((self.zips[1], self.team_zip.read_bytes()), self.printed):
+            self.assertEqual(path, self.folder / ZIP_NAME)
             self.assertEqual(digest, sha256(data))
 
     def test_no_folder_path_in_the_launcher(self):
-        for path in [*self.folders, *self.sources, SOURCE]:
-            for encoding in ("utf-8", "utf-16-le"):
+        for path in [self.folder, self.source, SOURCE, BUILD]:
+            for exe, encoding in itertools.product((self.exes[1], self.team_exe), ("utf-8", "utf-16-le")):
                 with self.subTest(path=str(path), encoding=encoding):
-                    self.assertNotIn(str(path).encode(encoding), self.exes[0])
+                    self.assertNotIn(str(path).encode(encoding), exe)
 
     def test_the_zip_holds_exactly_the_three_files(self):
-        with zipfile.ZipFile(self.folders[0] / ZIP_NAME) as archive:
+        with zipfile.ZipFile(self.team_zip) as archive:
             self.assertEqual(archive.namelist(), SHIPPED)
-            self.assertEqual(archive.read(f"{FOLDER}/{EXE}"), self.exes[0])
+            self.assertEqual(archive.read(f"{FOLDER}/{EXE}"), self.team_exe)
 
     def test_the_team_is_named_everywhere(self):
-        with zipfile.ZipFile(self.folders[0] / ZIP_NAME) as archive:
+        with zipfile.ZipFile(self.team_zip) as archive:
             readme = archive.read(f"{FOLDER}/README.txt").decode("utf-8-sig")
-        exe = self.folders[0] / EXE
+        exe = self.folder / EXE
         _, fixed, children = exe_format.version_record(exe_format.resource(16, 1, exe))
         self.assertEqual(struct.unpack_from("<4I", fixed, 8), (0x10004, 0x7, 0x10004, 0x7))  # 1.4.0.7 twice
         strings = {k: v.decode("utf-16-le").rstrip("\0") for k, v, _ in
@@ -160,7 +181,7 @@ class ReproducibleRelease(unittest.TestCase):
     def test_entries_have_the_commit_time_and_fixed_modes(self):
         stamp = list(time.gmtime(self.epoch if self.epoch is not None else 315532800)[:6])
         stamp[5] -= stamp[5] % 2  # a ZIP keeps seconds in steps of two
-        with zipfile.ZipFile(self.folders[0] / ZIP_NAME) as archive:
+        with zipfile.ZipFile(self.team_zip) as archive:
             for info in archive.infolist():
                 with self.subTest(info.filename):
                     self.assertEqual(list(info.date_time), stamp)
@@ -169,7 +190,7 @@ class ReproducibleRelease(unittest.TestCase):
                     self.assertEqual(info.extra, b"")
 
     def test_text_files_have_windows_line_ends(self):
-        with zipfile.ZipFile(self.folders[0] / ZIP_NAME) as archive:
+        with zipfile.ZipFile(self.team_zip) as archive:
             for name in (n for n in SHIPPED if not n.endswith(".exe")):
                 with self.subTest(name):
                     data = archive.read(name)
@@ -181,7 +202,7 @@ class ReproducibleRelease(unittest.TestCase):
                     self.assertEqual(text.startswith("\ufeff"), not text.isascii())
 
     def test_sample_configuration_reads_as_its_comments_say(self):
-        with zipfile.ZipFile(self.folders[0] / ZIP_NAME) as archive:
+        with zipfile.ZipFile(self.team_zip) as archive:
             ini = read_ini(archive.read(f"{FOLDER}/update_configuration.ini").decode("utf-8-sig"))
         self.assertEqual(set(ini), {"main", "update_components"})
         self.assertEqual(ini["main"], {"installation_valid": "1", "updates_present": "0", "last_update_check": ""})

@@ -63,6 +63,23 @@ def wait_until(predicate, timeout=DEADLINE, step=0.1, what="condition"):
         time.sleep(step)
 
 
+def settle(produce, accept, timeout=DEADLINE, step=0.1):
+    """produce()'s value once accept(value) holds, or its last one at the deadline, for the
+    assertion after it to report: a look right after a key press, which Wine handles a
+    moment later, and later still on a loaded machine."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = produce()
+        if accept(value) or time.monotonic() > deadline:
+            return value
+        time.sleep(step)
+
+
+def memo_of(window):
+    """The edit control of a window as inspect_windows gives it, or {} without one."""
+    return next((c for c in (window or {}).get("children", []) if c["class"].lower() == "edit"), {})
+
+
 def visible_windows():
     """{X window id: title} of every visible window; titles compared in Python, since
     xdotool's own name search does not match non-ASCII titles."""

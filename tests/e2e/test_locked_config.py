@@ -5,8 +5,8 @@ import subprocess
 import time
 import unittest
 
-from qs_e2e import (BUILD, DEADLINE, WINE, GameFolder, LauncherTestCase, find_window, key, screenshot, us_date_time,
-                    wine_env)
+from qs_e2e import (BUILD, DEADLINE, WINE, GameFolder, LauncherTestCase, find_window, key, memo_of, screenshot,
+                    settle, us_date_time, wine_env)
 
 class LockedConfiguration(LauncherTestCase):
     def lock(self, folder, for_ms=None):
@@ -89,10 +89,12 @@ class LockedConfiguration(LauncherTestCase):
         key("Return", window=self.wait_window("show_dialog"))
         prompt = self.wait_window("Information")
         key("Tab", "Tab", "space", window=prompt)  # show the details
-        inspect = subprocess.run([WINE, str(BUILD / "tools/inspect_windows.exe")], env=env, capture_output=True,
-                                 text=True).stdout
-        form = next(w for w in map(json.loads, inspect.splitlines()) if w["title"] == "Information")
-        memo = next(c for c in form["children"] if c["class"].lower() == "edit")
+
+        def form():
+            inspect = subprocess.run([WINE, str(BUILD / "tools/inspect_windows.exe")], env=env, capture_output=True,
+                                     text=True).stdout
+            return next((w for w in map(json.loads, inspect.splitlines()) if w["title"] == "Information"), None)
+        memo = memo_of(settle(form, lambda f: memo_of(f).get("visible")))
         self.assertTrue(memo["visible"])
         self.assertEqual(memo["title"], "")
         key("alt+F4", window=prompt)

@@ -4,7 +4,8 @@ import subprocess
 import time
 import unittest
 
-from qs_e2e import LOCALES, WINE, GameFolder, LauncherTestCase, key, screenshot, wait_until, wine_env
+from qs_e2e import (LOCALES, WINE, GameFolder, LauncherTestCase, key, memo_of, screenshot, settle, wait_until,
+                    wine_env)
 
 UPDATE = ("[main]\ninstallation_valid=1\nupdates_present=1\n"
           "[update_components]\nlines_count=4\nline_0=Weapons pack 1.2\nline_1=\nline_3=Maps: Zaton, Jupiter\n")
@@ -19,6 +20,10 @@ TEXTS = {
 }
 WS_VSCROLL = 0x00200000
 CHANGELOG_URL = "https://github.com/quillstonemod/updater_links/blob/master/changes.list"
+
+
+def in_the_list(focused):
+    return (focused or "").startswith("edit:")
 
 
 class UpdatePrompt(LauncherTestCase):
@@ -63,18 +68,18 @@ class UpdatePrompt(LauncherTestCase):
     def test_keys_in_the_details_list(self):
         folder, prompt = self.open_prompt("details_list_keys")
         key("Tab", "Tab", "space", "Tab", "Tab", window=prompt)  # Info, then past Change log into the list
-        self.assertTrue(self.focused().startswith("edit:"))
+        self.assertTrue(settle(self.focused, in_the_list).startswith("edit:"))
         key("Escape")
         time.sleep(1.0)
         self.assertIsNone(self.launcher.poll(), "Esc in the list closed the prompt")
         self.assertEqual(self.folder.started(), [])
         self.assertTrue(self.focused().startswith("edit:"))
         key("shift+Tab")
-        self.assertEqual(self.focused(), "button:Change log")
+        self.assertEqual(settle(self.focused, "button:Change log".__eq__), "button:Change log")
         key("Tab")
-        self.assertTrue(self.focused().startswith("edit:"))
+        self.assertTrue(settle(self.focused, in_the_list).startswith("edit:"))
         key("Tab")  # wraps around to Yes
-        self.assertEqual(self.focused(), "button:Yes")
+        self.assertEqual(settle(self.focused, "button:Yes".__eq__), "button:Yes")
         key("Return")
         self.assertEqual(self.exit_code(), 0)
         self.assertStarted(["CheckUpdates.exe fast"])
@@ -93,8 +98,8 @@ class UpdatePrompt(LauncherTestCase):
                 screenshot(f"prompt_{lang}")
 
                 key("Tab", "Tab", "space", window=prompt)  # Info
-                form = self.prompt_controls(lang)
-                memo = next(c for c in form["children"] if c["class"].lower() == "edit")
+                form = settle(lambda: self.prompt_controls(lang), lambda f: memo_of(f).get("visible"))
+                memo = memo_of(form)
                 self.assertTrue(memo["visible"])
                 self.assertEqual(memo["title"].split("\r\n"),
                                  [t["header"], "- Weapons pack 1.2", "- Maps: Zaton, Jupiter"])
@@ -102,7 +107,7 @@ class UpdatePrompt(LauncherTestCase):
                 screenshot(f"prompt_{lang}_details")
 
                 key("space", window=prompt)  # Info again: back to the first look
-                form = self.prompt_controls(lang)
+                form = settle(lambda: self.prompt_controls(lang), lambda f: not memo_of(f).get("visible", True))
                 texts = {c["class"].lower() + ":" + c["title"]: c for c in form["children"]}
                 self.assertTrue(texts["static:" + t["message"]]["visible"])
                 self.assertIn("button:" + t["info"], texts)
@@ -126,7 +131,7 @@ class UpdatePrompt(LauncherTestCase):
                 self.start(GameFolder(f"list_{name}", ini))
                 prompt = self.wait_window(TITLE["en"])
                 key("Tab", "Tab", "space", window=prompt)  # Info
-                memo = next(c for c in self.prompt_controls()["children"] if c["class"].lower() == "edit")
+                memo = memo_of(settle(self.prompt_controls, lambda f: memo_of(f).get("visible")))
                 self.assertTrue(memo["visible"])
                 self.assertEqual(memo["title"].split("\r\n"), [TEXTS["en"]["header"]] + [f"- {t}" for t in lines])
                 self.assertEqual(bool(int(memo["style"], 16) & WS_VSCROLL), scroll_bar)

@@ -6,8 +6,8 @@ import subprocess
 import time
 import unittest
 
-from qs_e2e import (BUILD, DEADLINE, LOCALES, WINE, GameFolder, LauncherTestCase, key, visible_windows, wait_until,
-                    wine_env)
+from qs_e2e import (BUILD, DEADLINE, LOCALES, WINE, GameFolder, LauncherTestCase, key, memo_of, settle,
+                    visible_windows, wait_until, wine_env)
 
 TITLE = "Information"
 HEADER = "An update is available for the following components:"
@@ -15,14 +15,16 @@ EXPLAIN_TITLE = "QUILLSTONE Mod Launcher --explain"
 
 
 class WindowEdges(LauncherTestCase):
+    def prompt_seen(self):
+        return next((w for w in self.windows_of_launcher() if w["title"] == TITLE), None)
+
     def test_a_nul_inside_a_component_line_is_shown_and_cuts_nothing(self):
         ini = (b"[main]\nupdates_present=1\n[update_components]\nlines_count=3\n"
                b"line_0=Maps\nline_1=Sou\x00nds\nline_2=Weapons\n")
         self.start(GameFolder("nul_in_a_component", ini))
         prompt = self.wait_window(TITLE)
         key("Tab", "Tab", "space", window=prompt)  # Info
-        form = next(w for w in self.windows_of_launcher() if w["title"] == TITLE)
-        memo = next(c for c in form["children"] if c["class"].lower() == "edit")
+        memo = memo_of(settle(self.prompt_seen, lambda w: memo_of(w).get("title")))
         self.assertEqual(memo["title"].split("\r\n"), [HEADER, "- Maps", "- Sou\u2400nds", "- Weapons"])
         key("alt+F4", window=prompt)
         self.assertEqual(self.exit_code(), 0)

@@ -2,6 +2,13 @@
 # on its first call into each, not when the process starts. Windows brings the window
 # system up with user32, which under Wine costs about 45 ms before the first line of the
 # program runs: a start that shows nothing should not wait for it.
+#
+# Keep the list to user32 and gdi32. The thunk that binutils writes (__tailMerge_*) saves
+# only the four integer argument registers (rcx, rdx, r8, r9) around the loader's call, not
+# xmm0-xmm3: a delay-loaded function with a floating-point argument could get it clobbered
+# on its first call. None of the user32 and gdi32 functions the launcher calls takes one.
+# A library that cannot be loaded ends the launcher through the failure hook in
+# src/launcher/win/dll_loading.cpp, never through an uncaught 0xC06D007E.
 function(qs_delay_load target)
   if(MSVC)
     foreach(name IN LISTS ARGN)

@@ -9,8 +9,10 @@
 #include "launcher/win/launcher_os_win.h"
 #include "launcher/win/command_line_options_win.h"
 #include "launcher/win/second_start_win.h"
+#include "launcher/win/dll_loading.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    qs::win::load_libraries_from_system32_only();  // before anything can load a library
     if (const auto handled = qs::win::run_command_line_option()) return *handled;  // --explain, --help, --version
     // One launcher per game folder; the options above neither need nor take the claim.
     qs::win::FolderClaim claim(qs::win::LAUNCHER_CLAIM_NAME);

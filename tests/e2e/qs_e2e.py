@@ -301,9 +301,9 @@ class LauncherTestCase(unittest.TestCase):
         lines.append("=== end of what was seen")
         print("\n".join(lines), file=sys.stderr, flush=True)
 
-    def start(self, folder, game_mode=None, locale=None, args=(), stdout=subprocess.DEVNULL):
+    def start(self, folder, game_mode=None, locale=None, args=(), stdout=subprocess.DEVNULL, extra_env=None):
         self.folder = folder
-        self.env = wine_env(locale or self.locale, self.wine_root)
+        self.env = dict(wine_env(locale or self.locale, self.wine_root), **(extra_env or {}))
         self.env["QS_STANDIN_LOG"] = windows_path(folder.log)
         if game_mode:
             self.env["QS_GAME_MODE"] = game_mode

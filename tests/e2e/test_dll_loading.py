@@ -1,0 +1,73 @@
+"""The libraries the launcher loads come from the system, never from the game folder, and
+a window system that cannot be loaded ends the launcher with a code instead of a crash."""
+import shutil
+import subprocess
+import unittest
+
+from qs_e2e import BUILD, DEADLINE, WINE, GameFolder, LauncherTestCase, key, us_date_time, windows_path, wine_env
+
+PLANTED = BUILD / "stand_ins/planted_dll.dll"
+# Libraries that the window system and common controls pull in by name, and no known DLLs:
+# Windows looks for them in the program's folder first, unless the program says otherwise.
+PLANTED_AS = ["version.dll", "uxtheme.dll"]
+CHECKED_NOW = f"[main]\nlast_update_check={us_date_time()}\n"  # the game alone, no box
+ERROR_MOD_NOT_FOUND = 126
+
+
+class PlantedLibrary(LauncherTestCase):
+    def test_system_library_names_in_the_game_folder_are_never_loaded(self):
+        # Each case brings up the window system, common controls and the dialogs, which load
+        # more libraries by name than the launcher itself asks for.
+        cases = [
+            ("error_box", "[main]\ninstallation_valid=0\n", {}, "Error!", ["alt+n"], 0),
+            ("prompt", "[main]\nupdates_present=1\n[update_components]\nlines_count=1\nline_0=Maps\n", {},
+             "Information", ["Tab", "Tab", "space", "alt+F4"], 0),
+            ("failed_start", CHECKED_NOW, {"game": False}, "Error!", ["Return"], 2),
+        ]
+        for name, ini, folder_options, title, keys, code in cases:
+            with self.subTest(name):
+                folder = GameFolder(f"planted_dll_{name}", ini, **folder_options)
+                for name_on_disk in PLANTED_AS:
+                    shutil.copy(PLANTED, folder.path / name_on_disk)
+                # Wine takes its own libraries first unless told to do as Windows does.
+                self.start(folder, extra_env={"WINEDLLOVERRIDES": "mscoree,mshtml=;version,uxtheme=n,b"})
+                window = self.wait_window(title)
+                key(*keys, window=window)
+                self.assertEqual(self.exit_code(), code)
+                log = folder.path / "planted_dll.log"
+                self.assertFalse(log.exists(), f"loaded by: {log.read_text() if log.exists() else ''}")
+
+
+class WindowSystemMissing(LauncherTestCase):
+    def launcher_without_user32(self, folder):
+        """The launcher in `folder`, its delay-loaded user32.dll renamed to one that is nowhere."""
+        exe = folder.path / "quillstone_updater.exe"
+        data = exe.read_bytes()
+        self.assertEqual(data.lower().count(b"user32.dll"), 1, "the delay-load descriptor's name, and only it")
+        at = data.lower().index(b"user32.dll")
+        exe.write_bytes(data[:at] + b"usxr32.dll" + data[at + len(b"usxr32.dll"):])
+
+    def run_to_its_end(self, folder):
+        """The launcher's whole exit code, read by a Windows-side parent (Wine's keeps 8 bits,
+        and 0xC06D007E, the crash this prevents, would read as 126 there)."""
+        self.folder = folder
+        self.env = dict(wine_env(self.locale), QS_STANDIN_LOG=windows_path(folder.log))
+        run = subprocess.run([WINE, str(BUILD / "tools/start_without_output.exe"), "quillstone_updater.exe"],
+                             cwd=folder.path, env=self.env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                             timeout=DEADLINE)
+        return int(run.stdout.split()[0])
+
+    def test_ends_with_the_load_error_as_its_code(self):
+        # The start that asks nobody starts the game first: the window system's first use is
+        # the key watch. A start that shows a box needs it before anything starts.
+        for name, ini, started in [("game_started_first", CHECKED_NOW, ["xrEngine.exe -no_staging"]),
+                                   ("before_the_error_box", "[main]\ninstallation_valid=0\n", [])]:
+            with self.subTest(name):
+                folder = GameFolder(f"no_user32_{name}", ini)
+                self.launcher_without_user32(folder)
+                self.assertEqual(self.run_to_its_end(folder), ERROR_MOD_NOT_FOUND)
+                self.assertStarted(started)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -61,7 +61,8 @@ public:
     // program's manifest requires administrator rights; same directory, same parameters.
     virtual StartResult start_elevated(const std::string& application, const std::string& parameters) = 0;
     virtual void close_handle(ProcessHandle process) = 0;
-    // Names the game just started, so that a second start of the launcher can find it.
+    // Names the game just started, so that a second start of the launcher can find it, and
+    // lets it take the foreground.
     virtual void publish_game(ProcessHandle process) = 0;
     // Waits up to `milliseconds` for the process to end, answering the launcher's own
     // windows meanwhile; true while it still runs.

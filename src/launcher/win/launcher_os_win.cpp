@@ -69,7 +69,14 @@ void WindowsLauncherOs::close_handle(ProcessHandle process) {
 }
 
 void WindowsLauncherOs::publish_game(ProcessHandle process) {
-    if (claim_ != nullptr && process != 0) claim_->publish_game(GetProcessId(as_handle(process)));
+    if (process == 0) return;
+    const DWORD game = GetProcessId(as_handle(process));
+    if (claim_ != nullptr) claim_->publish_game(game);
+    // The game's first window comes later. Whether Windows lets a process take the
+    // foreground when its creator never touched the window system is not documented; this
+    // hands it the launcher's right (the player started the launcher) in the documented way.
+    // It loads the window system, here only after the game and the updater have started.
+    AllowSetForegroundWindow(game);
 }
 
 // A thread that has made windows must answer their messages while it waits: a program

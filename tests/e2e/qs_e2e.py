@@ -41,6 +41,14 @@ def wine_env(locale, root=None):
     return env
 
 
+def stop_wine_servers(prefixes):
+    """Stops the servers of prefixes that a test made under a root of its own (see
+    wine_env): scripts/test-session stops only those under its own root."""
+    for prefix in prefixes:
+        for flag in ("-k", "-w"):
+            subprocess.run(["wineserver", flag], env=dict(HOST_ENV, WINEPREFIX=str(prefix)), capture_output=True)
+
+
 def windows_path(path):
     """How a Wine program names a Unix path: through drive Z:."""
     return "Z:" + str(path).replace("/", "\\")

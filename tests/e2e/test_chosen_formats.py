@@ -6,7 +6,8 @@ import os
 import subprocess
 import unittest
 
-from qs_e2e import BUILD, HOST_ENV, SOURCE, WINE, GameFolder, LauncherTestCase
+import qs_e2e
+from qs_e2e import BUILD, WINE, GameFolder, LauncherTestCase, stop_wine_servers
 
 GAME = "xrEngine.exe -no_staging"
 SILENT = "CheckUpdates.exe silent"
@@ -31,10 +32,9 @@ PREFIXES = set()
 
 def wine_env(locale):
     """The environment of this test's own prefix for `locale`, its wineserver running."""
-    env = dict(HOST_ENV, QS_WINE_ROOT=WINE_ROOT)
-    prefix = subprocess.check_output([str(SOURCE / "scripts/wine-prefix"), locale], text=True, env=env).strip()
-    PREFIXES.add(prefix)
-    return dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", LC_ALL=locale, WINEDLLOVERRIDES="mscoree,mshtml=")
+    env = qs_e2e.wine_env(locale, WINE_ROOT)
+    PREFIXES.add(env["WINEPREFIX"])
+    return env
 
 
 def choose_short_date(env, pattern, name):
@@ -103,11 +103,7 @@ class PlayersOwnFormat(LauncherTestCase):
 
 
 def tearDownModule():
-    """scripts/test-session stops the servers of the prefixes it knows; these are this test's own."""
-    for prefix in PREFIXES:
-        subprocess.run(["wineserver", "-k"], env=dict(HOST_ENV, WINEPREFIX=prefix), capture_output=True)
-        subprocess.run(["wineserver", "-w"], env=dict(HOST_ENV, WINEPREFIX=prefix), capture_output=True)
-
+    stop_wine_servers(PREFIXES)
 
 if __name__ == "__main__":
     unittest.main()

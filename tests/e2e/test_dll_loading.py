@@ -67,6 +67,7 @@ class WindowSystemMissing(LauncherTestCase):
                 self.launcher_without_user32(folder)
                 self.assertEqual(self.run_to_its_end(folder), ERROR_MOD_NOT_FOUND)
                 self.assertStarted(started)
+                self.assertTrue(folder.ini_unchanged())
 
 
 if __name__ == "__main__":

@@ -6,10 +6,9 @@ that none was shown; it needs no look at the screen and takes no turn at it. Its
 its own: in the shared one, another test's cleanup (taskkill of every xrEngine.exe) or its
 Ctrl+F4 for the kill chord would end this game before its minute is out."""
 import os
-import subprocess
 import unittest
 
-from qs_e2e import DEADLINE, HOST_ENV, GameFolder, LauncherTestCase, us_date_time
+from qs_e2e import DEADLINE, GameFolder, LauncherTestCase, stop_wine_servers, us_date_time
 
 CHECKED_NOW = f"[main]\nlast_update_check={us_date_time()}\n"  # no background check beside the game
 
@@ -24,11 +23,7 @@ class LateCrash(LauncherTestCase):
 
 
 def tearDownModule():
-    """scripts/test-session stops the servers of the prefixes it knows; this one is the test's own."""
-    prefix = os.path.join(LateCrash.wine_root, "en_US")
-    subprocess.run(["wineserver", "-k"], env=dict(HOST_ENV, WINEPREFIX=prefix), capture_output=True)
-    subprocess.run(["wineserver", "-w"], env=dict(HOST_ENV, WINEPREFIX=prefix), capture_output=True)
-
+    stop_wine_servers([os.path.join(LateCrash.wine_root, "en_US")])
 
 if __name__ == "__main__":
     unittest.main()

@@ -3,9 +3,9 @@
 // and keeps it so until a line or end-of-file arrives on standard input, or with MS for
 // that many milliseconds, as a virus scanner or the updater would; then closes it, prints
 // "released T" with T the system time (FILETIME, 100 ns ticks) taken just before the close,
-// so that anything that opened the file after it is known to come later, and exits 0. Meanwhile any other open of PATH fails with a sharing violation, which is
-// how the tests make a file that exists but cannot be opened (as root, permissions would
-// not stop a read). Exit status 1, with a message on stderr, if the open fails.
+// so that anything that opened the file after it is known to come later, and exits 0.
+// Meanwhile any other open of PATH fails with a sharing violation, which is how the tests
+// make a file that exists but cannot be opened (as root, permissions would not stop a read). Exit status 1, with a message on stderr, if the open fails.
 #include <cstdio>
 #include <cstdlib>
 

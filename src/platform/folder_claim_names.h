@@ -19,8 +19,9 @@ struct FolderClaimNames {
     friend bool operator==(const FolderClaimNames&, const FolderClaimNames&) = default;
 };
 
-// `folder_key` names the folder the same way whatever path leads to it: its identity
-// (folder_identity_key), or, when the folder cannot be opened, its path as the OS compares
+// `folder_key` names the folder the same way whatever path leads to it: its final path as
+// the OS resolves it, or its identity (folder_identity_key) where that cannot be had, or,
+// when the folder cannot be opened, its path as the OS compares
 // paths (full, long form, upper-cased by the OS). The names live in the session's
 // namespace ("Local\") and hold the key with "\" as "/" (a kernel object name may not hold
 // "\"), or, when that would be longer than MAX_READABLE_OBJECT_NAME, a 64-bit hash of the

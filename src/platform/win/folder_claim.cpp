@@ -39,13 +39,29 @@ struct FileIdInfoRecord {
 };
 constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
 
-// The working directory's identity (folder_identity_key); empty when it cannot be opened,
-// or when its file system gives it no file ID.
-std::u16string working_directory_identity() {
-    // Attributes only: no data access, and every kind of sharing, so that nobody is kept out.
-    const HANDLE folder = CreateFileW(L".", FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (folder == INVALID_HANDLE_VALUE) return {};
+// The folder's final path: subst and mapped drives, junctions and links resolved, and each
+// name spelled as its file system stores it, so that every path to the folder gives the same
+// text. Empty when it cannot be had (a share that cannot normalise every component).
+std::u16string final_path_key(HANDLE folder) {
+    DWORD error = 0;
+    const auto final_path = [&](DWORD flags) {
+        return grown([&](wchar_t* b, DWORD n) {
+            const DWORD length = GetFinalPathNameByHandleW(folder, b, n, flags);
+            error = length == 0 ? GetLastError() : 0;
+            return length;
+        });
+    };
+    std::wstring path = final_path(FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    // A volume with neither a drive letter nor a mount folder has no DOS path; its device
+    // path is just as much its own.
+    if (path.empty() && error == ERROR_PATH_NOT_FOUND) path = final_path(FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
+    return {path.begin(), path.end()};
+}
+
+// The folder's volume serial number and file ID (folder_identity_key); empty when its file
+// system gives it no file ID. Under Wine each such query asks the mount manager, a millisecond
+// or more, hence only where the final path cannot be had.
+std::u16string file_id_key(HANDLE folder) {
     std::uint64_t volume = 0;
     std::array<std::uint8_t, 16> id{};  // all zero: no ID
     FileIdInfoRecord info{};
@@ -60,9 +76,21 @@ std::u16string working_directory_identity() {
         const std::uint64_t index = (std::uint64_t{basic.nFileIndexHigh} << 32) | basic.nFileIndexLow;
         for (std::size_t i = 0; i < 8; ++i) id[i] = static_cast<std::uint8_t>(index >> (8 * i));
     }
-    CloseHandle(folder);
     if (id == std::array<std::uint8_t, 16>{}) return {};
     return folder_identity_key(volume, id);
+}
+
+// What names the working directory whatever path leads to it: its final path, else its
+// volume and file ID; empty when it cannot be opened or neither can be had.
+std::u16string working_directory_identity() {
+    // Attributes only: no data access, and every kind of sharing, so that nobody is kept out.
+    const HANDLE folder = CreateFileW(L".", FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return {};
+    std::u16string key = final_path_key(folder);
+    if (key.empty()) key = file_id_key(folder);
+    CloseHandle(folder);
+    return key;
 }
 
 // An ACE or a SID can take any length; every SID used here has one sub-authority.

@@ -28,6 +28,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (const qs::ConfigOpenError& e) {
         // The configuration file is there but cannot be read: nothing has been started.
         // OK (or Esc) ends with 217, Abort with 0, as any unhandled error would.
+        claim.announce();
         return qs::win::show_uncaught_error(e.what()) == qs::win::UncaughtAnswer::abort ? 0 : 217;
     }
 }

@@ -36,28 +36,34 @@ class SecondStart(LauncherTestCase):
     def windows_titled(self, title):
         return [w for w in self.windows_of_launcher() if w["title"] == title]
 
-    def test_during_the_prompt_one_prompt_in_front_and_nothing_started(self):
-        for lang in ("en", "ru"):
-            with self.subTest(lang):
-                folder = GameFolder(f"second_prompt_{lang}", PROMPT)
+    def test_during_a_question_one_box_in_front_and_nothing_started(self):
+        # The first launcher tells later starts who it is just before it asks, not earlier.
+        error_box = "[main]\ninstallation_valid=0\n"
+        for name, lang, ini, title, started in (
+                ("prompt", "en", PROMPT, PROMPT_TITLE["en"], [GAME_LINE]),
+                ("prompt", "ru", PROMPT, PROMPT_TITLE["ru"], [GAME_LINE]),
+                ("error_box", "en", error_box, "Error!", [])):
+            with self.subTest(f"{name} {lang}"):
+                folder = GameFolder(f"second_{name}_{lang}", ini)
                 self.start(folder, locale=LOCALES[lang])
-                self.wait_window(PROMPT_TITLE[lang])
+                self.wait_window(title)
                 self.put_something_else_in_front(folder)
 
                 run, _ = self.second_start(folder)
                 self.assertEqual(run.returncode, 0)
-                prompts = self.windows_titled(PROMPT_TITLE[lang])
-                self.assertEqual(len(prompts), 1, prompts)
-                wait_until(lambda: (self.foreground() or {}).get("title") == PROMPT_TITLE[lang],
-                           timeout=DEADLINE, what="the prompt in front")
-                screenshot(f"second_start_prompt_{lang}")
+                boxes = self.windows_titled(title)
+                self.assertEqual(len(boxes), 1, boxes)
+                wait_until(lambda: (self.foreground() or {}).get("title") == title,
+                           timeout=DEADLINE, what=f"the {name} in front")
+                screenshot(f"second_start_{name}_{lang}")
                 time.sleep(1.0)
                 self.assertEqual(folder.started(), [], "the second start started something")
 
-                # The first launcher carries on as if nothing happened: Alt+F4 plays.
-                key("alt+F4", window=self.wait_window(PROMPT_TITLE[lang]))
+                # The first launcher carries on as if nothing happened: Alt+F4 plays, or for
+                # the box, starts nothing.
+                key("alt+F4", window=self.wait_window(title))
                 self.assertEqual(self.exit_code(), 0)
-                self.assertStarted([GAME_LINE])
+                self.assertStarted(started)
 
     def test_options_are_never_turned_away(self):
         folder = GameFolder("second_options", PROMPT)

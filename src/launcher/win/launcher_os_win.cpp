@@ -22,15 +22,26 @@ DateTime WindowsLauncherOs::now() { return local_now(); }
 
 std::uint32_t WindowsLauncherOs::system_language_id() { return GetSystemDefaultLangID(); }
 
+// Later starts learn of this launcher before it shows anything, so that they can bring its
+// box to the front, and after it has started something, so that the start does not wait.
+void WindowsLauncherOs::announce() {
+    if (claim_ != nullptr) claim_->announce();
+}
+
 int WindowsLauncherOs::show_error_box(const std::string& text, const std::string& caption) {
+    announce();
     return win::show_error_box(text, caption);
 }
 
 void WindowsLauncherOs::show_failure_box(const std::string& text, const std::string& caption) {
+    announce();
     win::show_failure_box(text, caption);
 }
 
-int WindowsLauncherOs::ask_update() { return qs::ask_update(); }
+int WindowsLauncherOs::ask_update() {
+    announce();
+    return qs::ask_update();
+}
 
 std::string WindowsLauncherOs::error_text(std::uint32_t error, const std::string& program) {
     return win::system_message(error, system_language_id(), program);
@@ -51,9 +62,11 @@ StartResult WindowsLauncherOs::start_process(const std::string& application, con
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;  // 104 on 64-bit Windows, not the 32-bit 68
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(widen(application).c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info)) {
-        const DWORD error = GetLastError();
+    const BOOL started = CreateProcessW(widen(application).c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                        nullptr, &startup, &info);
+    const DWORD error = started ? 0 : GetLastError();
+    announce();
+    if (!started) {
         return {0, error != 0 ? error : static_cast<DWORD>(ERROR_GEN_FAILURE)};
     }
     CloseHandle(info.hThread);

@@ -9,7 +9,7 @@ namespace qs::win {
 // once, when this is made.
 class WindowsLauncherOs final : public LauncherOs {
 public:
-    // `claim` (may be null) is told which process is the game.
+    // `claim` (may be null) is told that this process holds it, and which process is the game.
     explicit WindowsLauncherOs(FolderClaim* claim = nullptr);
 
     LauncherState load_launcher_state() override;
@@ -30,6 +30,8 @@ public:
     bool key_down(int virtual_key) override;
 
 private:
+    void announce();
+
     RegionalSettings settings_;
     FolderClaim* claim_;
 };

@@ -161,22 +161,31 @@ FolderClaim::FolderClaim(const wchar_t* program) {
     const std::wstring wide_program(program);
     const FolderClaimNames names = folder_claim_names(std::u16string(wide_program.begin(), wide_program.end()), key);
     const auto wide = [](const std::u16string& text) { return std::wstring(text.begin(), text.end()); };
-    SECURITY_ATTRIBUTES* const security = claim_security();
-    // The record comes first, so that it exists whenever the mutex has an owner.
-    mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, security, PAGE_READWRITE, 0, sizeof(Record),
-                                  wide(names.record).c_str());
-    if (mapping_ != nullptr) record_ = static_cast<Record*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Record)));
+    record_name_ = wide(names.record);
     // Waiting on a mutex and releasing it is all this needs; an existing one is opened for
     // just that, where CreateMutexW would ask for every right.
-    mutex_ = CreateMutexExW(security, wide(names.mutex).c_str(), 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
+    mutex_ = CreateMutexExW(claim_security(), wide(names.mutex).c_str(), 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
     const DWORD create_error = mutex_ == nullptr ? GetLastError() : 0;
     const DWORD wait = mutex_ != nullptr ? WaitForSingleObject(mutex_, 0) : WAIT_FAILED;
     held_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
     ours_ = claim_verdict(create_error, wait) == ClaimVerdict::ours;
-    if (held_ && record_ != nullptr) {
-        InterlockedExchange(&record_->game_process_id, 0);
-        InterlockedExchange(&record_->holder_process_id, static_cast<LONG>(GetCurrentProcessId()));
-    }
+    if (!ours_) open_record();
+}
+
+void FolderClaim::open_record() {
+    if (record_ != nullptr || record_name_.empty()) return;
+    mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, claim_security(), PAGE_READWRITE, 0, sizeof(Record),
+                                  record_name_.c_str());
+    if (mapping_ != nullptr) record_ = static_cast<Record*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Record)));
+}
+
+void FolderClaim::announce() {
+    if (!held_ || record_ != nullptr) return;
+    open_record();
+    if (record_ == nullptr) return;
+    // A record left by a holder that was killed may still be open in a later start.
+    InterlockedExchange(&record_->game_process_id, 0);
+    InterlockedExchange(&record_->holder_process_id, static_cast<LONG>(GetCurrentProcessId()));
 }
 
 FolderClaim::~FolderClaim() {
@@ -197,6 +206,7 @@ DWORD FolderClaim::game_process_id() const {
 }
 
 void FolderClaim::publish_game(DWORD process_id) {
+    announce();
     if (held_ && record_ != nullptr) InterlockedExchange(&record_->game_process_id, static_cast<LONG>(process_id));
 }
 

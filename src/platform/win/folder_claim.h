@@ -25,11 +25,18 @@ public:
     // The holder's process id, and that of the game it started; 0 when not (yet) known.
     DWORD holder_process_id() const;
     DWORD game_process_id() const;
-    // Tells later starts which process is the game; only the holder writes.
+    // Tells later starts which process holds the folder; only the holder writes, and only
+    // the first call does anything. Called before the holder shows anything and after it
+    // has started something: a later start in the moment before finds no window of the
+    // holder's to bring forward either way, and the game's start does not wait for it.
+    void announce();
+    // Tells later starts which process is the game (announcing the holder first).
     void publish_game(DWORD process_id);
 
 private:
     struct Record;
+    void open_record();
+    std::wstring record_name_;
     HANDLE mutex_ = nullptr;
     HANDLE mapping_ = nullptr;
     Record* record_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/config_file.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qs {
 
@@ -14,17 +15,25 @@ namespace {
 constexpr std::uint32_t kGenericFailure = 31;  // ERROR_GEN_FAILURE
 
 // Reads chunks into `bytes` up to the end of the file, or stops after the first one when
-// `enough` says that start is enough; false when a read failed.
-bool read_chunks(const ChunkReader& read, std::string& bytes, std::size_t expected_size, const EnoughRead& enough) {
+// `enough` says that start is enough; false when a read failed. `size_of_file` (0 when
+// unknown) is asked only when more than the first read may be needed: most starts read a
+// small file in one go, and under Wine each question is a round trip to the server.
+bool read_chunks(const ChunkReader& read, std::string& bytes, const std::function<std::size_t()>& size_of_file,
+                 const EnoughRead& enough) {
     constexpr std::size_t kFirstRead = 65536;
     constexpr std::size_t kMostPerRead = std::size_t{1} << 30;  // within a 32-bit count
+    std::optional<std::size_t> size;
+    const auto expected_size = [&] {
+        if (!size) size = size_of_file ? size_of_file() : 0;
+        return *size;
+    };
     // Fresh memory costs time to touch: a caller that may need only the start gets a small
     // buffer first. Otherwise the bytes go where they will stay, one byte past the expected
     // size, so that the read that finds the end needs no growth.
-    bytes.assign(enough ? kFirstRead : std::max(expected_size + 1, kFirstRead), '\0');
+    bytes.assign(enough ? kFirstRead : std::max(expected_size() + 1, kFirstRead), '\0');
     std::size_t used = 0;
     for (bool first = true;; first = false) {
-        if (used == bytes.size()) bytes.resize(std::max(2 * bytes.size(), expected_size + 1));
+        if (used == bytes.size()) bytes.resize(std::max(2 * bytes.size(), expected_size() + 1));
         const std::optional<std::size_t> n = read(bytes.data() + used, std::min(bytes.size() - used, kMostPerRead));
         if (!n) {
             bytes.clear();  // a read that failed part-way leaves nothing behind
@@ -43,7 +52,7 @@ bool read_chunks(const ChunkReader& read, std::string& bytes, std::size_t expect
 std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure,
                             std::size_t expected_size, const EnoughRead& enough) {
     std::string bytes;
-    if (!read_chunks(read, bytes, expected_size, enough)) throw failure();
+    if (!read_chunks(read, bytes, [expected_size] { return expected_size; }, enough)) throw failure();
     return bytes;
 }
 
@@ -53,7 +62,7 @@ std::uint32_t read_file_waiting_while_held(const FileReader& file, const RetryCl
         [&]() -> std::uint32_t {
             bytes.clear();
             if (const std::uint32_t error = file.open(); error != 0) return error;
-            if (read_chunks(file.read, bytes, file.size ? file.size() : 0, enough)) return 0;
+            if (read_chunks(file.read, bytes, file.size, enough)) return 0;
             const std::uint32_t error = file.read_error();
             return error != 0 ? error : kGenericFailure;  // a failed read never passes for the end
         },

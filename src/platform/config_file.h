@@ -51,7 +51,8 @@ std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigO
 
 // One try at the whole file: `open` opens it and gives 0 or the system's error code; `read`
 // then reads what `open` opened, chunk by chunk from its start; `read_error` gives the code
-// of a read that failed; `size`, when given, the opened file's size (0 when unknown).
+// of a read that failed; `size`, when given, the opened file's size (0 when unknown), asked
+// only when more than the first read may be needed.
 struct FileReader {
     std::function<std::uint32_t()> open;
     ChunkReader read;

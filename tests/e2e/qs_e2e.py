@@ -182,10 +182,14 @@ def screenshot(name):
     return path
 
 
+FOLDER = object()  # a folder where the configuration file would be (GameFolder)
+
+
 class GameFolder:
     """A temporary game folder: the launcher, the stand-ins and an optional INI."""
 
     def __init__(self, name, ini=None, game=True, base=None, updater=True):
+        """`ini`: the configuration file's text or bytes; None for no file, FOLDER for a folder of its name."""
         self.path = (base or BUILD / "e2e") / name
         shutil.rmtree(self.path, ignore_errors=True)
         (self.path / "bin").mkdir(parents=True)
@@ -195,7 +199,9 @@ class GameFolder:
         if game:
             shutil.copy(BUILD / "stand_ins/xrEngine.exe", self.path / "bin")
         self.ini = self.path / "update_configuration.ini"
-        if ini is not None:
+        if ini is FOLDER:
+            self.ini.mkdir()
+        elif ini is not None:
             self.ini.write_bytes(ini if isinstance(ini, bytes) else ini.encode("utf-8"))
             os.utime(self.ini, ns=(1_700_000_000_000_000_000, 1_700_000_000_000_000_000))
         self.log = self.path / "standin.log"
@@ -204,6 +210,8 @@ class GameFolder:
     def _ini_fingerprint(self):
         if not self.ini.exists():
             return None
+        if self.ini.is_dir():
+            return sorted(p.name for p in self.ini.iterdir())
         st = self.ini.stat()
         return self.ini.read_bytes(), st.st_mtime_ns
 

@@ -2,7 +2,7 @@
 import datetime
 import unittest
 
-from qs_e2e import GameFolder, LauncherTestCase, us_date_time as us_time, wait_until
+from qs_e2e import FOLDER, GameFolder, LauncherTestCase, us_date_time as us_time, wait_until
 
 GAME = "xrEngine.exe -no_staging"
 SILENT = "CheckUpdates.exe silent"
@@ -17,6 +17,7 @@ class NobodyAsked(LauncherTestCase):
          [GAME, SILENT]),
         ("unreadable_check_time", "[main]\nlast_update_check=2026-12-14 10:00:00\n", [GAME, SILENT]),
         ("no_configuration_file", None, [GAME, SILENT]),
+        ("a_folder_of_the_files_name", FOLDER, [GAME, SILENT]),
         ("utf16_file_checked_recently",
          ("\ufeff[main]\r\nlast_update_check=" + us_time(datetime.timedelta(minutes=-5)) + "\r\n").encode("utf-16-le"),
          [GAME]),

@@ -72,6 +72,37 @@ TEST(ReadAllChunks, StopsAfterTheFirstReadWhenItsStartIsEnough) {
     EXPECT_EQ(asked, (std::vector<std::size_t>{65536, 65536, 7})) << "asked once, after the first read";
 }
 
+TEST(ReadFileWaitingWhileHeld, AsksTheSizeOnlyWhenMoreThanTheFirstReadMayBeNeeded) {
+    std::string big;
+    for (int i = 0; big.size() < 300000; ++i) big += "line_" + std::to_string(i) + "=x\n";
+    const RetryClock clock{[] { return std::uint64_t{0}; }, [](unsigned) {}};
+    const auto enough_when = [](bool answer) { return [answer](std::string_view) { return answer; }; };
+    struct Case {
+        std::string text;
+        EnoughRead enough;
+        int expected_size_questions;
+    };
+    const Case cases[] = {
+        {"[main]\n", enough_when(true), 0},   // the usual start: one read settles it
+        {"[main]\n", enough_when(false), 0},  // the end comes before the buffer is full
+        {big, enough_when(true), 0},
+        {big, enough_when(false), 1},  // the buffer grows to the whole file at once
+        {big, {}, 1},                  // --explain reads everything
+    };
+    for (const Case& c : cases) {
+        int questions = 0;
+        const FileReader file{[] { return std::uint32_t{0}; }, file_of(c.text), [] { return std::uint32_t{0}; },
+                              [&] {
+                                  ++questions;
+                                  return c.text.size();
+                              }};
+        std::string bytes;
+        EXPECT_EQ(read_file_waiting_while_held(file, clock, bytes, c.enough), 0u);
+        EXPECT_EQ(bytes, c.enough && c.enough("") ? c.text.substr(0, 65536) : c.text);
+        EXPECT_EQ(questions, c.expected_size_questions) << c.text.size() << " bytes";
+    }
+}
+
 TEST(ReadAllChunks, AFailedReadPartWayFailsTheWholeFileLikeAFailedOpen) {
     // Taken as the bytes so far, this file would read as a valid installation.
     const auto read = scripted({"[main]\n", std::nullopt, "installation_valid=0\n"});

@@ -37,12 +37,14 @@ bool is_folder(const std::string& file_name) {
 }
 
 // Others may read along, but not write while we read: a half-written file would be read as
-// a different state.
+// a different state. A folder of the file's name counts as no file; opening one is refused
+// as access denied, so only then is it looked at.
 std::uint32_t open_for_reading(const std::string& file_name, Handle& file) {
     file.reset(CreateFileA(file_name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() != INVALID_HANDLE_VALUE) return 0;
     const DWORD failure = GetLastError();
+    if (failure == ERROR_ACCESS_DENIED && is_folder(file_name)) return ERROR_FILE_NOT_FOUND;
     return failure != 0 ? failure : static_cast<DWORD>(ERROR_GEN_FAILURE);
 }
 
@@ -58,14 +60,12 @@ void throw_unless_missing(const std::string& file_name, DWORD error) {
 }  // namespace
 
 void check_config_readable(const std::string& file_name) {
-    if (is_folder(file_name)) return;
     Handle file;
     throw_unless_missing(file_name,
                          open_waiting_while_held([&] { return open_for_reading(file_name, file); }, system_clock()));
 }
 
 std::string read_config_bytes(const std::string& file_name, const EnoughRead& enough) {
-    if (is_folder(file_name)) return {};
     // A file held by another program for a moment, whether the open says so or a read (a
     // lock on a range of it), is waited for.
     Handle file;

@@ -14,26 +14,31 @@ namespace {
 
 constexpr std::uint32_t kGenericFailure = 31;  // ERROR_GEN_FAILURE
 
-// Reads chunks into `bytes` up to the end of the file, or stops after the first one when
-// `enough` says that start is enough; false when a read failed. `size_of_file` (0 when
-// unknown) is asked only when more than the first read may be needed: most starts read a
-// small file in one go, and under Wine each question is a round trip to the server.
+// Reads chunks into `bytes` up to the end of the file, or stops as soon as `enough` says
+// that the start read so far is enough; it is asked after each read within the first
+// 64 KiB, never later. False when a read failed. `size_of_file` (0 when unknown) is asked
+// only when more than that start may be needed: under Wine each question is a round trip
+// to the server.
 bool read_chunks(const ChunkReader& read, std::string& bytes, const std::function<std::size_t()>& size_of_file,
                  const EnoughRead& enough) {
-    constexpr std::size_t kFirstRead = 65536;
+    constexpr std::size_t kFirstRead = 4096;    // one page: most files end within it
+    constexpr std::size_t kStart = 65536;       // the most that `enough` is asked about
     constexpr std::size_t kMostPerRead = std::size_t{1} << 30;  // within a 32-bit count
     std::optional<std::size_t> size;
     const auto expected_size = [&] {
         if (!size) size = size_of_file ? size_of_file() : 0;
         return *size;
     };
-    // Fresh memory costs time to touch: a caller that may need only the start gets a small
-    // buffer first. Otherwise the bytes go where they will stay, one byte past the expected
-    // size, so that the read that finds the end needs no growth.
-    bytes.assign(enough ? kFirstRead : std::max(expected_size() + 1, kFirstRead), '\0');
+    // Fresh memory costs time to touch (filling 64 KiB takes 0.2 ms under Wine, one page
+    // a tenth of that): a caller that may need only the start gets one page first, then the
+    // rest of the start. Otherwise the bytes go where they will stay, one byte past the
+    // expected size, so that the read that finds the end needs no growth.
+    bytes.assign(enough ? kFirstRead : std::max(expected_size() + 1, kStart), '\0');
     std::size_t used = 0;
-    for (bool first = true;; first = false) {
-        if (used == bytes.size()) bytes.resize(std::max(2 * bytes.size(), expected_size() + 1));
+    for (;;) {
+        if (used == bytes.size()) {
+            bytes.resize(enough && used < kStart ? kStart : std::max(2 * bytes.size(), expected_size() + 1));
+        }
         const std::optional<std::size_t> n = read(bytes.data() + used, std::min(bytes.size() - used, kMostPerRead));
         if (!n) {
             bytes.clear();  // a read that failed part-way leaves nothing behind
@@ -41,7 +46,7 @@ bool read_chunks(const ChunkReader& read, std::string& bytes, const std::functio
         }
         if (*n == 0) break;
         used += *n;
-        if (first && enough && enough(std::string_view(bytes.data(), used))) break;
+        if (enough && used <= kStart && enough(std::string_view(bytes.data(), used))) break;
     }
     bytes.resize(used);
     return true;

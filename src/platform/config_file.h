@@ -44,8 +44,8 @@ using ChunkReader = std::function<std::optional<std::size_t>(char* buffer, std::
 // Whether the bytes read so far, the file's start, are all that the caller needs.
 using EnoughRead = std::function<bool(std::string_view bytes)>;
 
-// With `enough`, the first read takes at most 64 KiB, and when `enough` says that start is
-// enough, nothing more is read.
+// With `enough`, it is asked after each read within the first 64 KiB (the first read takes
+// one page), and once it says that the start is enough, nothing more is read.
 std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure,
                             std::size_t expected_size = 0, const EnoughRead& enough = {});
 

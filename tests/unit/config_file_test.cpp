@@ -55,21 +55,28 @@ TEST(ReadAllChunks, ReadsWholeWhateverSizeTheFileSaidItHad) {
     }
 }
 
-TEST(ReadAllChunks, StopsAfterTheFirstReadWhenItsStartIsEnough) {
+TEST(ReadAllChunks, StopsOnceTheStartIsEnoughAskingOnlyWithinItsFirst64KiB) {
     std::string big;
     for (int i = 0; big.size() < 300000; ++i) big += "line_" + std::to_string(i) + "=x\n";
     std::vector<std::size_t> asked;
-    const auto enough_when = [&](bool answer) {
-        return [&asked, answer](std::string_view start) {
+    const auto enough_from = [&](std::size_t at) {
+        return [&asked, at](std::string_view start) {
             asked.push_back(start.size());
-            return answer;
+            return start.size() >= at;
         };
     };
-    EXPECT_EQ(read_all_chunks(file_of(big), never_asked, big.size(), enough_when(true)), big.substr(0, 65536));
-    EXPECT_EQ(read_all_chunks(file_of(big), never_asked, big.size(), enough_when(false)), big);
-    EXPECT_EQ(read_all_chunks(file_of("[main]\n"), never_asked, 7, enough_when(true)), "[main]\n");
-    EXPECT_EQ(read_all_chunks(file_of(""), never_asked, 0, enough_when(true)), "");  // nothing to ask about
-    EXPECT_EQ(asked, (std::vector<std::size_t>{65536, 65536, 7})) << "asked once, after the first read";
+    EXPECT_EQ(read_all_chunks(file_of(big), never_asked, big.size(), enough_from(0)), big.substr(0, 4096));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{4096})) << "one page first";
+    asked.clear();
+    EXPECT_EQ(read_all_chunks(file_of(big), never_asked, big.size(), enough_from(5000)), big.substr(0, 65536));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{4096, 65536})) << "then the rest of the start";
+    asked.clear();
+    EXPECT_EQ(read_all_chunks(file_of(big), never_asked, big.size(), enough_from(70000)), big);
+    EXPECT_EQ(asked, (std::vector<std::size_t>{4096, 65536})) << "never past the start";
+    asked.clear();
+    EXPECT_EQ(read_all_chunks(file_of("[main]\n"), never_asked, 7, enough_from(0)), "[main]\n");
+    EXPECT_EQ(read_all_chunks(file_of(""), never_asked, 0, enough_from(0)), "");  // nothing to ask about
+    EXPECT_EQ(asked, (std::vector<std::size_t>{7}));
 }
 
 TEST(ReadFileWaitingWhileHeld, AsksTheSizeOnlyWhenMoreThanTheFirstReadMayBeNeeded) {
@@ -86,7 +93,7 @@ TEST(ReadFileWaitingWhileHeld, AsksTheSizeOnlyWhenMoreThanTheFirstReadMayBeNeede
         {"[main]\n", enough_when(true), 0},   // the usual start: one read settles it
         {"[main]\n", enough_when(false), 0},  // the end comes before the buffer is full
         {big, enough_when(true), 0},
-        {big, enough_when(false), 1},  // the buffer grows to the whole file at once
+        {big, enough_when(false), 1},  // past the start, the buffer grows to the whole file at once
         {big, {}, 1},                  // --explain reads everything
     };
     for (const Case& c : cases) {
@@ -98,7 +105,7 @@ TEST(ReadFileWaitingWhileHeld, AsksTheSizeOnlyWhenMoreThanTheFirstReadMayBeNeede
                               }};
         std::string bytes;
         EXPECT_EQ(read_file_waiting_while_held(file, clock, bytes, c.enough), 0u);
-        EXPECT_EQ(bytes, c.enough && c.enough("") ? c.text.substr(0, 65536) : c.text);
+        EXPECT_EQ(bytes, c.enough && c.enough("") ? c.text.substr(0, 4096) : c.text);
         EXPECT_EQ(questions, c.expected_size_questions) << c.text.size() << " bytes";
     }
 }

@@ -210,14 +210,14 @@ TEST(MainSectionSettled, OnlyWhenALaterHeaderEndsTheFirstMain) {
 }
 
 TEST_F(ConfigFileInWorkingDirectory, StateFromAFileWhoseMainComesFirstIsTheWholeFilesState) {
-    // Past the first 64 KiB, nothing can change section main once a later header ended it;
-    // without that header, the rest is read.
+    // Nothing can change section main once a later header ended it: the read stops at the
+    // first page that shows one. Without that header, the rest is read.
     std::string list = "[update_components]\n";
     while (list.size() < 200000) list += "line_" + std::to_string(list.size()) + "=gamedata\\x.dds\n";
     const std::string main = "[main]\ninstallation_valid=0\nupdates_present=1\n";
     std::ofstream(CONFIG_FILE_NAME, std::ios::binary) << main << list << "[main]\ninstallation_valid=1\n";
     EXPECT_FALSE(load_launcher_state(kEnUs, kNow).installation_valid);
-    EXPECT_EQ(read_config_bytes(CONFIG_FILE_NAME, main_section_settled).size(), 65536u);
+    EXPECT_EQ(read_config_bytes(CONFIG_FILE_NAME, main_section_settled).size(), 4096u);
     std::ofstream(CONFIG_FILE_NAME, std::ios::binary) << "[main]\nupdates_present=1\n" << std::string(100000, ';')
                                                       << "\ninstallation_valid=0\n";
     EXPECT_FALSE(load_launcher_state(kEnUs, kNow).installation_valid);

@@ -2,11 +2,12 @@
 program may write them: the launcher decides, passes the player's arguments on and explains
 itself there as anywhere. The update prompt in such folders is in test_folder_names_prompt."""
 import datetime
+import os
 import subprocess
 import unittest
 
-from qs_e2e import (BUILD, DEADLINE, LOCALES, GameFolder, LauncherTestCase, ru_date_time, us_date_time, wait_until,
-                    windows_path)
+from qs_e2e import (BUILD, DEADLINE, LOCALES, GameFolder, LauncherTestCase, ru_date_time, stop_wine_servers,
+                    us_date_time, wait_until, windows_path)
 
 # A blank, Cyrillic, CJK letters and an emoji (a surrogate pair in UTF-16): none of them but
 # the blank is in the English system's code page, and only the first two in the Russian one.
@@ -27,6 +28,10 @@ def escaped(text):
 
 
 class FolderNames(LauncherTestCase):
+    # Prefixes of its own: it runs beside the tests on the screen, whose game stand-ins its
+    # cleanup would otherwise end (taskkill by name).
+    wine_root = os.path.join(os.environ["QS_WINE_ROOT"], "folder_names")
+
     def in_each_folder(self, check, body, names=FOLDER_NAMES):
         """body(language, folder) for a fresh game folder of each name, in each language, last
         checked a minute ago; each its own subtest."""
@@ -89,6 +94,10 @@ class FolderNames(LauncherTestCase):
             self.assertIn(GAME_LINE[language].format(f"{GAME} {ARGUMENTS}"), lines)
             self.assertEqual(folder.started(), [])
         self.in_each_folder("explain", check)
+
+
+def tearDownModule():
+    stop_wine_servers([os.path.join(FolderNames.wine_root, prefix) for prefix in ("en_US", "ru_RU")])
 
 
 if __name__ == "__main__":

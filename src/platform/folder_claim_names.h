@@ -21,11 +21,10 @@ struct FolderClaimNames {
 
 // `folder_key` names the folder the same way whatever path leads to it: its final path as
 // the OS resolves it, or its identity (folder_identity_key) where that cannot be had, or,
-// when the folder cannot be opened, its path as the OS compares
-// paths (full, long form, upper-cased by the OS). The names live in the session's
-// namespace ("Local\") and hold the key with "\" as "/" (a kernel object name may not hold
-// "\"), or, when that would be longer than MAX_READABLE_OBJECT_NAME, a 64-bit hash of the
-// key in hexadecimal instead.
+// when the folder cannot be opened, its path as the OS compares paths (full, long form,
+// upper-cased by the OS). The names live in the session's namespace ("Local\") and hold the
+// key with "\" as "/" (a kernel object name may not hold "\"), or, when that would be longer
+// than MAX_READABLE_OBJECT_NAME, a 64-bit hash of the key in hexadecimal instead.
 FolderClaimNames folder_claim_names(std::u16string_view program, std::u16string_view folder_key);
 
 // A folder's identity on this computer: the serial number of its volume and its file ID

@@ -174,8 +174,11 @@ FolderClaim::FolderClaim(const wchar_t* program) {
 
 void FolderClaim::open_record() {
     if (record_ != nullptr || record_name_.empty()) return;
-    mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, claim_security(), PAGE_READWRITE, 0, sizeof(Record),
-                                  record_name_.c_str());
+    // A later call, after a view that could not be made, keeps the mapping it has.
+    if (mapping_ == nullptr) {
+        mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, claim_security(), PAGE_READWRITE, 0, sizeof(Record),
+                                      record_name_.c_str());
+    }
     if (mapping_ != nullptr) record_ = static_cast<Record*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Record)));
 }
 

@@ -4,6 +4,7 @@ written 30 hours ago starts one. Each locale gets prefixes of this test's own, s
 formats changed here would otherwise reach every other test sharing a prefix."""
 import os
 import subprocess
+import tempfile
 import unittest
 
 import qs_e2e
@@ -37,6 +38,16 @@ def wine_env(locale):
     return env
 
 
+def wine_output(args, env):
+    """A Wine program's standard output, through a file: a pipe would stay open, and this wait
+    never end, if the program started the prefix's services, which inherit its handles."""
+    with tempfile.TemporaryFile() as out:
+        subprocess.run([WINE, *map(str, args)], env=env, check=True, stdin=subprocess.DEVNULL, stdout=out,
+                       stderr=subprocess.DEVNULL)
+        out.seek(0)
+        return out.read().decode("utf-8")
+
+
 def choose_short_date(env, pattern, name):
     """What Region settings stores when the player picks a short date. Through a registry file
     in UTF-16: a command line would pass "年" through Wine's Unix code page, which is ASCII here."""
@@ -45,22 +56,18 @@ def choose_short_date(env, pattern, name):
     value = pattern.replace("\\", "\\\\").replace('"', '\\"')
     reg.write_bytes(("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\International]\r\n"
                      f'"sShortDate"="{value}"\r\n').encode("utf-16"))
-    subprocess.run([WINE, "regedit", "/s", "Z:" + str(reg).replace("/", "\\")], env=env, check=True,
-                   capture_output=True)
+    wine_output(["regedit", "/s", "Z:" + str(reg).replace("/", "\\")], env)
 
 
 def short_date_read(env):
     """The short date pattern as the launcher reads it from Windows."""
-    run = subprocess.run([WINE, str(BUILD / "tools/print_regional_settings.exe")], env=env, check=True,
-                         capture_output=True)
-    return dict(line.split("=", 1) for line in run.stdout.decode("utf-8").splitlines())["short_date_pattern"]
+    out = wine_output([BUILD / "tools/print_regional_settings.exe"], env)
+    return dict(line.split("=", 1) for line in out.splitlines())["short_date_pattern"]
 
 
 def written(env, seconds):
     """Now plus `seconds` as the user's formats write it, by Windows' own formatter."""
-    run = subprocess.run([WINE, str(BUILD / "tools/write_user_date_time.exe"), str(seconds)], env=env,
-                         check=True, capture_output=True)
-    return run.stdout.decode("utf-8").strip()
+    return wine_output([BUILD / "tools/write_user_date_time.exe", seconds], env).strip()
 
 
 class PlayersOwnFormat(LauncherTestCase):

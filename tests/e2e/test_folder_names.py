@@ -3,7 +3,6 @@ program may write them: the launcher decides, passes the player's arguments on a
 itself there as anywhere. The update prompt in such folders is in test_folder_names_prompt."""
 import datetime
 import os
-import subprocess
 import unittest
 
 from qs_e2e import (BUILD, DEADLINE, LOCALES, GameFolder, LauncherTestCase, ru_date_time, stop_wine_servers,
@@ -43,13 +42,15 @@ class FolderNames(LauncherTestCase):
 
     def start_exactly(self, folder, language, command_line):
         """Starts the launcher in its folder with exactly `command_line`, as a Windows program
-        can; its exit code, which the tool prints."""
-        self.start(folder, locale=LOCALES[language], stdout=subprocess.PIPE,
-                   command=[str(BUILD / "tools/start_with_command_line.exe"),
-                            escaped(windows_path(folder.path / "quillstone_updater.exe")), escaped(command_line)])
-        out, _ = self.launcher.communicate(timeout=DEADLINE)
-        self.assertEqual(self.launcher.returncode, 0, "the tool could not start the launcher")
-        return int(out)
+        can; its exit code, which the tool prints. Through a file: in a fresh prefix the first
+        program may start Wine's services, which would hold a pipe open."""
+        out_path = folder.path.parent / "exit_code.txt"
+        with open(out_path, "wb") as out:
+            self.start(folder, locale=LOCALES[language], stdout=out,
+                       command=[str(BUILD / "tools/start_with_command_line.exe"),
+                                escaped(windows_path(folder.path / "quillstone_updater.exe")), escaped(command_line)])
+            self.assertEqual(self.launcher.wait(DEADLINE), 0, "the tool could not start the launcher")
+        return int(out_path.read_text())
 
     def assertStartedHere(self, folder, arguments, exit_code):
         """Only the game, in the folder, with the player's `arguments` exactly as written."""

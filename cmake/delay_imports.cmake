@@ -38,4 +38,10 @@ function(qs_delay_load target)
   add_dependencies(${target} ${target}_delay_imports)
   # Ahead of the ordinary import libraries that the linker adds last, so these answer first.
   target_link_libraries(${target} PRIVATE ${libraries})
+  # dlltool puts the address table that the helper writes into .idata, which ld marks
+  # read-only from binutils 2.44 on: the linked image gets that section's write flag back.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/delay_import_table.py $<TARGET_FILE:${target}>
+    VERBATIM)
 endfunction()

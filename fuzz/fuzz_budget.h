@@ -31,18 +31,22 @@ inline double budget_seconds(std::size_t size, double floor_ms = 1.0) {
     return scale * 1e-3 * std::max(floor_ms, static_cast<double>(size) / 1024.0);
 }
 
-// Runs `body` and, when it went over budget, again up to nine times, 10 ms apart: on a busy
-// or virtual machine a run can be slowed for milliseconds at a stretch (seen in a campaign:
-// a 123-byte input "took" 3.5 ms thrice in a row, then 0.12 ms in each of 2,000 runs), but
-// only an input that is slow every time is a finding.
+// Runs `body` and, when it went over budget, again up to nine times, after pauses that
+// double from 10 ms to 320 ms, about 1.6 s in all: on a busy or virtual machine a thread's
+// CPU time can be inflated for a long stretch (seen in a campaign: a 123-byte input "took"
+// 3.5 ms thrice in a row, then 0.12 ms in each of 2,000 runs; and a 517-byte one that takes
+// 0.07 ms "took" 1.4 ms ten times within 0.1 s beside the Wine tests), but only an input
+// that is slow every time is a finding.
 template <typename Body>
 void within_budget(std::size_t size, Body body, double floor_ms = 1.0) {
     const double limit = budget_seconds(size, floor_ms);
     double fastest = 0;
+    long pause_ns = 10'000'000;
     for (int run = 0; run < 10; ++run) {
         if (run > 0) {
-            const timespec pause{0, 10'000'000};
+            const timespec pause{0, pause_ns};
             nanosleep(&pause, nullptr);
+            pause_ns = std::min(2 * pause_ns, 320'000'000L);
         }
         const double start = thread_seconds();
         body();

@@ -1,12 +1,19 @@
 """The built executable as it ships: what it imports, its manifest, version record and icon."""
 import os
 import re
+import shutil
 import struct
 import subprocess
+import sys
+import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
+from pathlib import Path
 
-from qs_e2e import BUILD
+from qs_e2e import BUILD, SOURCE
+
+sys.path.insert(0, str(SOURCE / "cmake"))
+import delay_import_table  # noqa: E402
 
 EXE = BUILD / "quillstone_updater.exe"
 OBJDUMP = "x86_64-w64-mingw32-objdump"
@@ -60,6 +67,34 @@ class Executable(unittest.TestCase):
         self.assertEqual(imported, {"kernel32.dll", "msvcrt.dll"})
         strings = subprocess.run(["x86_64-w64-mingw32-strings", "-n", "9", str(EXE)], capture_output=True, text=True, check=True).stdout
         self.assertTrue({"user32.dll", "gdi32.dll"} <= set(strings.lower().split()), "no delay-load descriptors")
+
+    def test_delay_load_address_tables_are_writable(self):
+        # The delay-load helper writes each function's address into its table on the first
+        # call into the library: a table in a read-only section faults at the first dialog.
+        image = delay_import_table.Image(EXE.read_bytes())
+        tables = image.delay_descriptors()
+        self.assertEqual(sorted(dll.lower() for dll, _ in tables), [b"gdi32.dll", b"user32.dll"])
+        self.assertEqual(delay_import_table.read_only_tables(image), [])
+        self.assertEqual(struct.unpack_from("<I", image.data, image.checksum_offset)[0], image.checksum())
+
+    def test_a_read_only_delay_load_table_is_seen_and_made_writable(self):
+        # What binutils 2.44's ld links: the same image with .idata's write flag cleared.
+        image = delay_import_table.Image(EXE.read_bytes())
+        for _, iat in image.delay_descriptors():
+            section = image.section_of(iat)
+            image.set_flags(section, image.flags(section) & ~delay_import_table.SCN_MEM_WRITE)
+        with tempfile.TemporaryDirectory() as scratch:
+            linked = Path(scratch) / "linked.exe"
+            linked.write_bytes(image.data)
+            check = [sys.executable, str(SOURCE / "cmake/delay_import_table.py"), str(linked), "--check"]
+            refused = subprocess.run(check, capture_output=True, text=True)
+            self.assertEqual(refused.returncode, 1)
+            self.assertIn("the delay-load address table of user32.dll lies in .idata, which is read-only", refused.stderr)
+            made = subprocess.run(check[:-1], capture_output=True, text=True, check=True)
+            self.assertIn("made writable", made.stdout)
+            self.assertEqual(subprocess.run(check, capture_output=True).returncode, 0)
+            # Only the flag and the checksum change, and the checksum is right again.
+            self.assertEqual(linked.read_bytes(), EXE.read_bytes())
 
     def test_size_within_budget(self):
         # One small file beside the game: 256 KiB at most.

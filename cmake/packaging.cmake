@@ -46,22 +46,28 @@ if(NOT CPACK_TEMPORARY_DIRECTORY)
     get_filename_component(icon_in_tree "${QS_ICON_FILE}" NAME)
   endif()
   file(SHA256 "${QS_ICON_FILE}" icon_sha256)
-  # The packages that make the bytes, where dpkg knows them; the compiler's version otherwise.
-  execute_process(COMMAND dpkg-query -W "-f=\${Package}=\${Version} "
-                          g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  # The Debian release and the versions of the packages that make the bytes
+  # (release/toolchain.txt names them), where dpkg knows them; the compiler's version otherwise.
+  execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/release-toolchain versions
                   OUTPUT_VARIABLE toolchain OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE dpkg_result ERROR_QUIET)
-  if(NOT dpkg_result EQUAL 0)
+  if(NOT dpkg_result EQUAL 0 OR toolchain MATCHES "=( |$)")
     set(toolchain "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
   endif()
   string(STRIP "${toolchain}" toolchain)
+  set(debian "not Debian")
+  if(EXISTS /etc/debian_version AND EXISTS /etc/os-release)
+    file(STRINGS /etc/os-release version_id REGEX "^VERSION_ID=")
+    string(REGEX REPLACE "^VERSION_ID=\"?([^\"]*)\"?$" "\\1" debian "${version_id}")
+  endif()
   # One variable each, so that no value is ever cut at a semicolon.
   set(CPACK_QS_BUILD_NAMES QS_PRODUCT_NAME QS_COMPANY_NAME QS_FILE_VERSION QS_CHANGELOG_URL QS_ICON QS_ICON_SHA256
-      toolchain)
+      debian toolchain)
   foreach(name IN ITEMS QS_PRODUCT_NAME QS_COMPANY_NAME QS_FILE_VERSION QS_CHANGELOG_URL)
     set(CPACK_QS_BUILD_${name} "${${name}}")
   endforeach()
   set(CPACK_QS_BUILD_QS_ICON "${icon_in_tree}")
   set(CPACK_QS_BUILD_QS_ICON_SHA256 "${icon_sha256}")
+  set(CPACK_QS_BUILD_debian "${debian}")
   set(CPACK_QS_BUILD_toolchain "${toolchain}")
   # The ZIP unpacks into a folder of this name, so that the sample INI can never land on a
   # game's own update_configuration.ini.

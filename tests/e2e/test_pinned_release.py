@@ -1,0 +1,58 @@
+"""A release is the pinned toolchain's bytes wherever it is built: scripts/release on a machine
+that is that toolchain, and in the Debian root that it makes and pins on any other machine,
+give the same files."""
+import os
+import shutil
+import subprocess
+import unittest
+import zipfile
+from pathlib import Path
+
+from qs_e2e import BUILD, SOURCE
+
+OUTPUTS = ("unsigned/quillstone_updater.exe", "quillstone_launcher-win64.zip", "quillstone_team_kit-win64.zip",
+           "SHA256SUMS")
+
+
+def release(folder, where):
+    shutil.rmtree(folder, ignore_errors=True)
+    done = subprocess.run([str(SOURCE / "scripts/release"), str(folder)], capture_output=True, text=True,
+                          env={**os.environ, "QS_RELEASE_ROOT": where})
+    if done.returncode != 0:
+        raise AssertionError(f"scripts/release ({where}) failed:\n{done.stdout[-3000:]}\n{done.stderr[-3000:]}")
+    return done
+
+
+def build_info(folder):
+    with zipfile.ZipFile(folder / "quillstone_launcher-win64.zip") as archive:
+        text = archive.read("quillstone_launcher/build-info.txt").decode("utf-8")
+    return dict(line.split("=", 1) for line in text.splitlines()[1:] if "=" in line)
+
+
+class PinnedRelease(unittest.TestCase):
+    def setUp(self):
+        if Path("/.quillstone-root").exists():
+            self.skipTest("this stack runs in a root without a network, where no other root can be made")
+        if os.geteuid() != 0 and shutil.which("sudo") is None:
+            self.skipTest("building in a Debian root needs root rights or sudo")
+
+    def test_the_pinned_root_builds_what_a_machine_of_that_toolchain_builds(self):
+        in_root = BUILD / "pinned-release" / "root"
+        done = release(in_root, "always")
+        self.assertIn("building in the Debian root pinned to release/toolchain.txt", done.stderr)
+        pins = [line for line in (SOURCE / "release/toolchain.txt").read_text().splitlines()
+                if line and not line.startswith("#")]
+        info = build_info(in_root)
+        self.assertEqual(f"debian={info['debian']}", pins[0])
+        self.assertEqual(info["toolchain"].split(), pins[1:])
+
+        if subprocess.run([str(SOURCE / "scripts/release-toolchain"), "check"], capture_output=True).returncode:
+            self.skipTest("this machine is not the pinned toolchain: the root's release has nothing here to equal")
+        here = BUILD / "pinned-release" / "here"
+        release(here, "never")
+        for name in OUTPUTS:
+            self.assertEqual((in_root / name).read_bytes(), (here / name).read_bytes(), name)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -2,6 +2,7 @@
 that is that toolchain, and in the Debian root that it makes and pins on any other machine,
 give the same files."""
 import os
+import re
 import shutil
 import subprocess
 import unittest
@@ -52,6 +53,23 @@ class PinnedRelease(unittest.TestCase):
         release(here, "never")
         for name in OUTPUTS:
             self.assertEqual((in_root / name).read_bytes(), (here / name).read_bytes(), name)
+
+    def test_a_pinned_version_that_the_archive_no_longer_serves_is_named(self):
+        # A copy of the scripts with one pin that no archive serves: the install stops before
+        # it changes the root, and names the package, its pin and what the archive serves.
+        folder = BUILD / "pinned-release" / "gone"
+        shutil.rmtree(folder, ignore_errors=True)
+        for name in ("scripts/in-root", "scripts/debian-root", "scripts/release-toolchain", "release/toolchain.txt"):
+            (folder / name).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(SOURCE / name, folder / name)
+        pins = (folder / "release/toolchain.txt").read_text()
+        served = re.search(r"^zlib1g=(.*)$", pins, re.M)[1]
+        (folder / "release/toolchain.txt").write_text(pins.replace(f"zlib1g={served}", "zlib1g=1:0.0-gone"))
+        done = subprocess.run([str(folder / "scripts/in-root"), "12-release", "scripts/release-toolchain", "install"],
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertIn(f"Debian's archive no longer serves zlib1g 1:0.0-gone, the version that releases are built with; "
+                      f"it serves {served} now.", done.stderr)
 
 
 if __name__ == "__main__":

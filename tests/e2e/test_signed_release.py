@@ -215,8 +215,8 @@ class SignedRelease(unittest.TestCase):
         # Anyone, with the commit and the published signature but no key.
         mark = time.monotonic()
         cls.attached = [cls.root / "attached"]
-        released(run([cls.repo / "scripts/release", cls.attached[0], "--attach-signature", cls.signature,
-                      *cls.settings], cls.env), "attaching the signature")
+        cls.attaching = released(run([cls.repo / "scripts/release", cls.attached[0], "--attach-signature", cls.signature,
+                                      *cls.settings], cls.env), "attaching the signature")
         print(f"the release with the signature attached: {time.monotonic() - mark:.0f} s", flush=True)
 
         mark = time.monotonic()
@@ -307,16 +307,16 @@ class SignedRelease(unittest.TestCase):
         self.assertEqual(self.verified.returncode, 0, out + self.verified.stderr)
         self.assertIn(f"SHA-256 of {EXE} as shipped: {sha256(self.exe)}", out)
         self.assertIn(f"SHA-256 of {EXE} unsigned:   {sha256((self.signed / EXE).read_bytes())}", out)
-        self.assertIn("signer: /CN=Zone Mods signer", out)
+        self.assertIn("  subject: /CN=Zone Mods signer", out)
         self.assertIn("timestamp: none", out)
-        self.assertIn(f"the signature verifies against {self.pki / 'ca.pem'}", out)
+        self.assertIn(f"verified: its chain ends at {self.pki / 'ca.pem'}", out)
         self.assertIn("the same bytes", out)
 
     def test_a_timestamp_from_the_server_verifies_and_keeps_the_bytes(self):
         out = self.stamped_verified.stdout
         self.assertEqual(self.stamped_verified.returncode, 0, out + self.stamped_verified.stderr)
         self.assertRegex(out, r"\ntimestamp: [A-Z][a-z]{2} +\d+ [0-9:]{8} \d{4} GMT\n")
-        self.assertIn(f"the signature verifies against {self.pki / 'ca.pem'}", out)
+        self.assertIn(f"verified: its chain ends at {self.pki / 'ca.pem'}", out)
         self.assertIn("the same bytes", out)
         unsigned = (self.signed / EXE).read_bytes()
         stamped = self.stamped_exe.read_bytes()
@@ -352,6 +352,40 @@ class SignedRelease(unittest.TestCase):
         self.assertIn("http://127.0.0.1:1/", self.no_timestamp.stderr)
         self.assertIn("nothing was written", self.no_timestamp.stderr)
         self.assertEqual(self.left_after_failure, [])
+
+    def test_attaching_says_what_it_checked_of_the_chain(self):
+        self.assertIn("its chain was not checked", self.attaching.stderr)
+        unrelated = self.root / "unrelated-ca.pem"
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", self.root / "unrelated.key",
+                        "-out", unrelated, "-days", "2", "-subj", "/CN=Unrelated CA"], check=True, capture_output=True)
+        folder = self.attached[0]  # its build is up to date: only the attachment runs again
+        cases = [  # (CA, exit code, what it says)
+            (self.pki / "ca.pem", 0, f"the attached signature's chain ends at {self.pki / 'ca.pem'}"),
+            (unrelated, 2, f"the attached signature's chain does not end at {unrelated}"),
+        ]
+        for ca, code, says in cases:
+            with self.subTest(ca.name):
+                done = run([self.repo / "scripts/release", folder, "--attach-signature", self.signature, "--ca", ca,
+                            *self.settings], self.env)
+                self.assertEqual(done.returncode, code, done.stderr[-2000:])
+                self.assertIn(says, done.stderr)
+                self.assertEqual((folder / ZIP_NAME).is_file(), code == 0)
+
+    def test_a_password_file_saved_on_windows_reads_as_its_first_line(self):
+        cases = [  # (name, the file's bytes, what sign-exe says it read)
+            ("CR LF and a byte-order mark", b"\xef\xbb\xbfcorrect horse battery\r\nnext line\r\n",
+             "2 lines, a byte-order mark, CR LF line ends"),
+            ("no line end", b"correct horse battery", "1 line, no byte-order mark"),
+        ]
+        for name, data, says in cases:
+            with self.subTest(name):
+                password = self.root / f"password-{name.replace(' ', '-')}"
+                password.write_bytes(data)
+                done = run([self.repo / "scripts/sign-exe", "--check", self.pki / "signer.p12"],
+                           dict(self.env, QS_SIGN_PASSWORD_FILE=str(password)))
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertIn(f"the password is the first line of {password} ({says})", done.stderr)
+                self.assertNotIn("correct horse", done.stdout + done.stderr)
 
     def test_bad_signing_input_stops_before_the_build_with_a_message(self):
         pki = self.pki

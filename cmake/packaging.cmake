@@ -27,7 +27,9 @@ if(NOT CPACK_TEMPORARY_DIRECTORY)
 
   set(CPACK_PACKAGE_NAME quillstone_launcher)
   set(CPACK_PACKAGE_VENDOR "${QS_COMPANY_NAME}")
-  set(CPACK_PACKAGE_FILE_NAME quillstone_launcher-win64)
+  # The version in the name, so that a player's downloads of two releases never take each
+  # other's place.
+  set(CPACK_PACKAGE_FILE_NAME quillstone_launcher-${QS_FILE_VERSION}-win64)
   # Wherever cpack is started from, the ZIP lands in the build folder.
   set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
   set(CPACK_GENERATOR External)
@@ -44,6 +46,13 @@ if(NOT CPACK_TEMPORARY_DIRECTORY)
   file(RELATIVE_PATH icon_in_tree "${PROJECT_SOURCE_DIR}" "${QS_ICON_FILE}")
   if(icon_in_tree MATCHES "^\\.\\./")
     get_filename_component(icon_in_tree "${QS_ICON_FILE}" NAME)
+    # The ZIP carries an icon that its commit does not, so that the ZIP and the repository
+    # are all that anyone needs to rebuild it (scripts/verify-release takes it from there).
+    set(release_files README.txt update_configuration.ini build-info.txt quillstone_updater.exe)
+    if(icon_in_tree IN_LIST release_files)
+      message(FATAL_ERROR "QS_ICON: an icon named ${icon_in_tree} would take the place of the release's own ${icon_in_tree}: rename it, e.g. zone.ico")
+    endif()
+    install(FILES "${QS_ICON_FILE}" DESTINATION . COMPONENT release)
   endif()
   file(SHA256 "${QS_ICON_FILE}" icon_sha256)
   # The Debian release and the versions of the packages that make the bytes

@@ -11,8 +11,8 @@ from pathlib import Path
 
 from qs_e2e import BUILD, SOURCE
 
-OUTPUTS = ("unsigned/quillstone_updater.exe", "quillstone_launcher-win64.zip", "quillstone_team_kit-win64.zip",
-           "SHA256SUMS")
+OUTPUTS = ("unsigned/quillstone_updater.exe", "quillstone_launcher-0.0.0.0-win64.zip",
+           "quillstone_team_kit-0.0.0.0-win64.zip", "SHA256SUMS", "SHA256SUMS.unsigned")
 
 
 def release(folder, where):
@@ -25,7 +25,7 @@ def release(folder, where):
 
 
 def build_info(folder):
-    with zipfile.ZipFile(folder / "quillstone_launcher-win64.zip") as archive:
+    with zipfile.ZipFile(folder / "quillstone_launcher-0.0.0.0-win64.zip") as archive:
         text = archive.read("quillstone_launcher/build-info.txt").decode("utf-8")
     return dict(line.split("=", 1) for line in text.splitlines()[1:] if "=" in line)
 

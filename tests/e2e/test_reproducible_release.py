@@ -27,14 +27,23 @@ import test_executable as exe_format
 
 BUILD = Path(os.environ["QS_BUILD_DIR"])
 SOURCE = Path(os.environ["QS_SOURCE_DIR"])
-ZIP_NAME = "quillstone_launcher-win64.zip"
-KIT_NAME = "quillstone_team_kit-win64.zip"
-KIT = ["quillstone_team_kit/README.txt", "quillstone_team_kit/quillstone_brand.exe"]
+DEFAULT_VERSION = "0.0.0.0"
+KIT = ["quillstone_team_kit/README.txt", "quillstone_team_kit/build-info.txt", "quillstone_team_kit/quillstone_brand.exe"]
 FOLDER = "quillstone_launcher"
 EXE = "quillstone_updater.exe"
-SHIPPED = [f"{FOLDER}/README.txt", f"{FOLDER}/build-info.txt", f"{FOLDER}/{EXE}", f"{FOLDER}/update_configuration.ini"]
 TEAM = {"QS_PRODUCT_NAME": "Zone Launcher", "QS_COMPANY_NAME": "Zone Mods", "QS_FILE_VERSION": "1.4.0.7",
         "QS_CHANGELOG_URL": "https://example.org/zone/changes.html"}
+# The team's release carries its icon, which the commit does not hold.
+SHIPPED = [f"{FOLDER}/README.txt", f"{FOLDER}/build-info.txt", f"{FOLDER}/{EXE}", f"{FOLDER}/update_configuration.ini",
+           f"{FOLDER}/zone.ico"]
+
+
+def zip_name(version=DEFAULT_VERSION):
+    return f"quillstone_launcher-{version}-win64.zip"
+
+
+def kit_name(version=DEFAULT_VERSION):
+    return f"quillstone_team_kit-{version}-win64.zip"
 # What the launcher's INI reader trims from both ends of lines, names and values.
 BLANKS = "".join(map(chr, range(0x21)))
 
@@ -108,7 +117,7 @@ def current_build():
                           env={k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"})
     if done.returncode != 0:
         raise AssertionError(f"cpack in {BUILD} failed:\n{done.stdout}\n{done.stderr}")
-    return (BUILD / EXE).read_bytes(), (BUILD / ZIP_NAME).read_bytes()
+    return (BUILD / EXE).read_bytes(), (BUILD / zip_name()).read_bytes()
 
 
 class ReproducibleRelease(unittest.TestCase):
@@ -128,19 +137,20 @@ class ReproducibleRelease(unittest.TestCase):
         if cls.epoch is not None:
             env["SOURCE_DATE_EPOCH"] = str(cls.epoch)
         cls.printed = [release(cls.source, cls.folder, env, [])]
-        fresh = (cls.folder / EXE).read_bytes(), (cls.folder / ZIP_NAME).read_bytes()
-        cls.kits = [(cls.folder / KIT_NAME).read_bytes()]
+        fresh = (cls.folder / EXE).read_bytes(), (cls.folder / zip_name()).read_bytes()
+        cls.kits = [(cls.folder / kit_name()).read_bytes()]
         cls.exes, cls.zips = [shared[0], fresh[0]], [shared[1], fresh[1]]
         print(f"\nthe fresh release build: {time.monotonic() - started:.0f} s", flush=True)
-        for name, pair in ((EXE, cls.exes), (ZIP_NAME, cls.zips)):
+        for name, pair in ((EXE, cls.exes), (zip_name(), cls.zips)):
             print(f"{name}: SHA-256 {' and '.join(sha256(data) for data in pair)}", flush=True)
 
         small_icon(root / "zone.ico")
         settings = [f"-D{name}={value}" for name, value in TEAM.items()] + [f"-DQS_ICON={root / 'zone.ico'}"]
         cls.printed.append(release(cls.source, cls.folder, env, settings))
         cls.team_exe = (cls.folder / EXE).read_bytes()
-        cls.team_zip = cls.folder / ZIP_NAME
-        cls.kits.append((cls.folder / KIT_NAME).read_bytes())
+        cls.team_zip = cls.folder / zip_name(TEAM["QS_FILE_VERSION"])
+        cls.team_kit = cls.folder / kit_name(TEAM["QS_FILE_VERSION"])
+        cls.kits.append(cls.team_kit.read_bytes())
 
     def test_the_launcher_is_the_same_bytes(self):
         self.assertEqual(sha256(self.exes[0]), sha256(self.exes[1]))
@@ -152,14 +162,15 @@ class ReproducibleRelease(unittest.TestCase):
         # The tool does not depend on the team's settings: the default and the team's
         # releases give the same kit, and its tool is the run's own build from another folder.
         self.assertEqual(sha256(self.kits[0]), sha256(self.kits[1]))
-        with zipfile.ZipFile(self.folder / KIT_NAME) as archive:
+        with zipfile.ZipFile(self.team_kit) as archive:
             self.assertEqual(archive.namelist(), KIT)
-            self.assertEqual(sha256(archive.read(KIT[1])), sha256((BUILD / "quillstone_brand.exe").read_bytes()))
+            self.assertEqual(sha256(archive.read(KIT[2])), sha256((BUILD / "quillstone_brand.exe").read_bytes()))
             self.assertIn("quillstone_brand.exe --show", archive.read(KIT[0]).decode("utf-8-sig"))
 
     def test_the_release_script_prints_the_zip_and_its_checksum(self):
-        for data, (digest, path, _) in zip((self.zips[1], self.team_zip.read_bytes()), self.printed):
-            self.assertEqual(path, self.folder / ZIP_NAME)
+        for data, (digest, path, _), name in zip((self.zips[1], self.team_zip.read_bytes()), self.printed,
+                                                 (zip_name(), self.team_zip.name)):
+            self.assertEqual(path, self.folder / name)
             self.assertEqual(digest, sha256(data))
 
     def test_no_folder_path_in_the_launcher(self):
@@ -186,12 +197,22 @@ class ReproducibleRelease(unittest.TestCase):
         self.assertEqual(info["QS_ICON_SHA256"], sha256((self.folder.parent / "zone.ico").read_bytes()))
         self.assertNotIn(str(self.folder.parent), text)
 
-    def test_sha256sums_lists_the_zip_and_the_executable_shipped_and_unsigned(self):
+    def test_sha256sums_lists_the_downloads_and_the_unsigned_executable_apart(self):
         sums = (self.folder / "SHA256SUMS").read_text().splitlines()
-        self.assertEqual(sums, [f"{sha256(self.team_exe)}  unsigned/{EXE}", f"{sha256(self.team_exe)}  {FOLDER}/{EXE}",
-                                f"{sha256(self.kits[1])}  {KIT_NAME}", f"{sha256(self.team_zip.read_bytes())}  {ZIP_NAME}"])
+        self.assertEqual(sums, [f"{sha256(self.kits[1])}  {self.team_kit.name}",
+                                f"{sha256(self.team_zip.read_bytes())}  {self.team_zip.name}"])
+        self.assertEqual((self.folder / "SHA256SUMS.unsigned").read_text().splitlines(),
+                         [f"{sha256(self.team_exe)}  unsigned/{EXE}"])
+        # A folder that holds just the downloads passes the check.
+        downloads = self.folder.parent / "downloads"
+        downloads.mkdir(exist_ok=True)
+        for name in (self.team_kit.name, self.team_zip.name, "SHA256SUMS"):
+            shutil.copy(self.folder / name, downloads / name)
+        done = subprocess.run(["sha256sum", "-c", "SHA256SUMS"], cwd=downloads, capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         printed = [line.split(maxsplit=1) for line in self.printed[1][2][-4:]]
-        self.assertEqual(printed, [[digest, str(self.folder / name)] for digest, name in (l.split() for l in sums)])
+        self.assertEqual([p[1] for p in printed], [str(self.folder / f"unsigned/{EXE}"), str(self.folder / f"{FOLDER}/{EXE}"),
+                                                   str(self.team_kit), str(self.team_zip)])
 
     def test_the_team_is_named_everywhere(self):
         with zipfile.ZipFile(self.team_zip) as archive:
@@ -227,7 +248,7 @@ class ReproducibleRelease(unittest.TestCase):
 
     def test_text_files_have_windows_line_ends(self):
         with zipfile.ZipFile(self.team_zip) as archive:
-            for name in (n for n in SHIPPED if not n.endswith(".exe")):
+            for name in (n for n in SHIPPED if not n.endswith((".exe", ".ico"))):
                 with self.subTest(name):
                     data = archive.read(name)
                     self.assertGreater(data.count(b"\r\n"), 0)

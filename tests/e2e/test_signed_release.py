@@ -25,10 +25,10 @@ from qs_e2e import BUILD, DEADLINE, LOCALES, SOURCE, WINE, wine_env, windows_pat
 from test_reproducible_release import copy_source
 
 EXE = "quillstone_updater.exe"
-ZIP_NAME = "quillstone_launcher-win64.zip"
-KIT_NAME = "quillstone_team_kit-win64.zip"
 IN_ZIP = f"quillstone_launcher/{EXE}"
 TEAM = {"QS_PRODUCT_NAME": "Zone Launcher", "QS_COMPANY_NAME": "Zone Mods", "QS_FILE_VERSION": "1.4.0.7"}
+ZIP_NAME = f"quillstone_launcher-{TEAM['QS_FILE_VERSION']}-win64.zip"
+KIT_NAME = f"quillstone_team_kit-{TEAM['QS_FILE_VERSION']}-win64.zip"
 # openssl ca's configuration: one section per kind of certificate that a team might hold.
 CA_CONFIG = """[ca]
 default_ca = throwaway
@@ -240,7 +240,8 @@ class SignedRelease(unittest.TestCase):
         cls.no_timestamp = run([cls.repo / "scripts/release", cls.attached[0], "--sign", cls.pki / "signer.p12",
                                 "--timestamp", "http://127.0.0.1:1/", *cls.settings], cls.env)
         cls.left_after_failure = sorted(p.name for p in cls.attached[0].iterdir()
-                                        if p.name in (ZIP_NAME, KIT_NAME, "SHA256SUMS", "unsigned", "quillstone_launcher")
+                                        if p.name in (ZIP_NAME, KIT_NAME, "SHA256SUMS", "SHA256SUMS.unsigned", "unsigned",
+                                                      "quillstone_launcher")
                                         or p.name.endswith(".partial") or p.name.startswith(".release"))
 
         # A timestamp from the server here, on the same build: signing again adds nothing to the
@@ -296,11 +297,12 @@ class SignedRelease(unittest.TestCase):
                 self.assertEqual(sha256(whole_zip), sha256(self.zip.read_bytes()))
 
     def test_sha256sums_beside_the_zip(self):
-        sums = dict(reversed(line.split(maxsplit=1)) for line in (self.signed / "SHA256SUMS").read_text().splitlines())
-        self.assertEqual(sums, {f"unsigned/{EXE}": sha256((self.signed / EXE).read_bytes()),
-                                IN_ZIP: sha256(self.exe), KIT_NAME: sha256((self.signed / KIT_NAME).read_bytes()),
-                                ZIP_NAME: sha256(self.zip.read_bytes())})
-        self.assertNotEqual(sums[f"unsigned/{EXE}"], sums[IN_ZIP])
+        def sums(name):
+            return dict(reversed(line.split(maxsplit=1)) for line in (self.signed / name).read_text().splitlines())
+        self.assertEqual(sums("SHA256SUMS"), {KIT_NAME: sha256((self.signed / KIT_NAME).read_bytes()),
+                                              ZIP_NAME: sha256(self.zip.read_bytes())})
+        self.assertEqual(sums("SHA256SUMS.unsigned"), {f"unsigned/{EXE}": sha256((self.signed / EXE).read_bytes())})
+        self.assertNotEqual(sha256((self.signed / EXE).read_bytes()), sha256(self.exe))
 
     def test_verify_release_finds_the_same_bytes(self):
         out = self.verified.stdout

@@ -12,7 +12,8 @@ import zipfile
 from pathlib import Path
 
 from qs_e2e import BUILD, SOURCE
-from test_signed_release import (EXE, IN_ZIP, TEAM, ZIP_NAME, make_certificates, own_repository, released, run,
+from test_reproducible_release import small_icon
+from test_signed_release import (EXE, IN_ZIP, KIT_NAME, TEAM, ZIP_NAME, make_certificates, own_repository, released, run,
                                  shipped_exe)
 
 INFO_IN_ZIP = "quillstone_launcher/build-info.txt"
@@ -89,11 +90,11 @@ class VerifyRelease(unittest.TestCase):
         released(run([self.repo / "scripts/sign-exe", p12, scratch / "in.exe", scratch / "out.exe"], env), "signing")
         return replaced(self.zip, IN_ZIP, (scratch / "out.exe").read_bytes(), scratch)
 
-    def verify(self, zip_bytes, *options):
+    def verify(self, zip_bytes, *options, build_dir=None):
         scratch = Path(tempfile.mkdtemp(dir=self.root))
         (scratch / ZIP_NAME).write_bytes(zip_bytes)
-        return run([self.repo / "scripts/verify-release", scratch / ZIP_NAME, "--build-dir", self.rebuild, *options],
-                   self.env)
+        return run([self.repo / "scripts/verify-release", scratch / ZIP_NAME, "--build-dir", build_dir or self.rebuild,
+                    *options], self.env)
 
     def info(self, edit):
         with zipfile.ZipFile(io.BytesIO(self.zip)) as archive:
@@ -172,6 +173,31 @@ class VerifyRelease(unittest.TestCase):
         prints = {case: re.search(r"certificate SHA-256: (\S+)", printed[case])[1]
                   for case in ("the release itself, no CA", "re-signed by another CA of the same name")}
         self.assertEqual(len(set(prints.values())), 2, prints)
+
+    def test_the_team_kit_and_a_team_icon_are_checked_from_the_zips_alone(self):
+        kit = (self.root / "signed" / KIT_NAME).read_bytes()
+        tool = "quillstone_team_kit/quillstone_brand.exe"
+        with zipfile.ZipFile(io.BytesIO(kit)) as archive:
+            swapped = replaced(kit, tool, flipped(archive.read(tool), 0x1000), Path(tempfile.mkdtemp(dir=self.root)))
+        icon = self.root / "zone.ico"
+        small_icon(icon)
+        team = self.root / "team-icon"
+        released(run([self.repo / "scripts/release", team, f"-DQS_ICON={icon}", *(f"-D{k}={v}" for k, v in TEAM.items())],
+                     self.env), "the release with the team's icon")
+        icon.unlink()  # the player has the ZIP and the repository, nothing else
+        rows = [  # (case, the ZIP, exit code, what the output must say)
+            ("the team kit", kit, 0, ["the same bytes", "signer: none"]),
+            ("the team kit with another tool", swapped, 1, ["quillstone_brand.exe is not the bytes that commit"]),
+            ("a release with the team's icon", (team / ZIP_NAME).read_bytes(), 0, ["the same bytes", "QS_ICON: zone.ico"]),
+        ]
+        for case, zip_bytes, code, says in rows:
+            with self.subTest(case):
+                done = self.verify(zip_bytes, build_dir=self.root / f"rebuild-{re.sub('[^a-z]+', '-', case)}")
+                out = done.stdout + done.stderr
+                self.assertEqual(done.returncode, code, out)
+                for text in says:
+                    self.assertIn(text, out)
+                self.assertNotIn("Traceback", out)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@ import io
 import os
 import re
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -198,6 +199,23 @@ class VerifyRelease(unittest.TestCase):
                 for text in says:
                     self.assertIn(text, out)
                 self.assertNotIn("Traceback", out)
+
+    def test_a_launcher_over_the_bound_stops_the_release_unless_allowed(self):
+        # One uncompressed 256-pixel image: 270,376 bytes of icon, as some converters write it.
+        icon = self.root / "large.ico"
+        pixels, mask = bytes(256 * 256 * 4), bytes(256 * 32)
+        dib = struct.pack("<IiiHHIIiiII", 40, 256, 512, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0) + pixels + mask
+        icon.write_bytes(struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", 0, 0, 0, 0, 1, 32, len(dib), 22) + dib)
+        folder = self.root / "large"
+        for options, code in (([], 1), (["--allow-large"], 0)):
+            with self.subTest(" ".join(options) or "refused"):
+                done = run([self.repo / "scripts/release", folder, f"-DQS_ICON={icon}", *options], self.env)
+                self.assertEqual(done.returncode, code, done.stderr[-2000:])
+                last = done.stderr.strip().splitlines()[-3:]
+                said = "\n".join(last)
+                self.assertRegex(said, r"quillstone_updater.exe is \d+ bytes unsigned, over the bound of 262144 bytes")
+                self.assertIn(f"Its icon ({icon}) takes {icon.stat().st_size} bytes of it", said)
+                self.assertEqual(any(folder.glob("quillstone_launcher-*-win64.zip")), code == 0)
 
 
 if __name__ == "__main__":

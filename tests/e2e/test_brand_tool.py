@@ -39,6 +39,10 @@ class BrandTool(unittest.TestCase):
         done = self.run_wine(TOOL, *args)
         return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
 
+    def files(self):
+        """Every file of the folder with its SHA-256: what a run may not change unless it succeeds."""
+        return {p.name: sha256(p) for p in self.folder.iterdir() if p.is_file()}
+
     def show(self, exe):
         code, out, err = self.brand("--show", exe)
         self.assertEqual(code, 0, err)
@@ -136,15 +140,68 @@ class BrandTool(unittest.TestCase):
                     exe_in, args = args[1], args[2:]
                 if args[:1] == ["--output"]:
                     exe_out, args = args[1], args[2:]
-                (self.folder / "bad.exe").write_bytes(b"an earlier run's")  # must not pass for this one's
-                before = sha256(self.folder / "in.exe")
+                (self.folder / "bad.exe").write_bytes(b"an earlier run's")  # a refused run leaves it as it was
+                before = self.files()
                 code, out, err = self.brand(exe_in, exe_out, *args)
                 self.assertEqual(code, 2, out + err)
                 self.assertIn(expected, " ".join(err.split()))
-                self.assertEqual(sha256(self.folder / "in.exe"), before)
-                self.assertEqual((self.folder / "bad.exe").exists(), exe_out != "bad.exe", "an OUT.exe is left")
-                self.assertFalse(list(self.folder.glob("*.partial")))
-                self.assertTrue((self.folder / "zone_notes.txt").exists())
+                self.assertEqual(self.files(), before)
+
+    def test_a_run_touches_no_file_but_out_and_out_only_when_it_succeeds(self):
+        launcher = (self.folder / "in.exe").read_bytes()
+        (self.folder / "a.exe.partial").write_bytes(launcher)
+        (self.folder / "original.exe").write_bytes(launcher)
+        (self.folder / "keep.exe").write_bytes(b"a file of the team's")
+        cases = [  # (case, arguments, exit code)
+            ("the input named as an earlier run's partial file", ["a.exe.partial", "a.exe", "--company", "Zone Mods"], 0),
+            ("swapped: the input does not exist", ["Zone Launcher.exe", "original.exe", "--name", "Zone Launcher"], 1),
+            ("swapped: a setting refused", ["original.exe", "keep.exe", "--name", "Zone & Co"], 2),
+            ("no option", ["original.exe", "keep.exe"], 2),
+            ("a misspelt option", ["original.exe", "keep.exe", "--nmae", "Zone"], 2),
+        ]
+        for case, args, code in cases:
+            with self.subTest(case):
+                (self.folder / "a.exe").unlink(missing_ok=True)
+                before = self.files()
+                done, out, err = self.brand(*args)
+                self.assertEqual(done, code, out + err)
+                after = self.files()
+                if code == 0:
+                    self.assertEqual(set(after) - set(before), {"a.exe"})
+                    del after["a.exe"]
+                self.assertEqual(after, before, "a file other than OUT changed, or one was left")
+
+    def test_the_file_named_is_the_file_read_wherever_the_tool_lies(self):
+        # A decoy in.exe beside the tool, branded otherwise: a bare name is the current folder's.
+        tools = self.folder / "tool"
+        tools.mkdir(exist_ok=True)
+        shutil.copy(TOOL, tools / TOOL.name)
+        code, _, err = self.brand("in.exe", "tool/in.exe", "--name", "Decoy Launcher")
+        self.assertEqual((code, err), (0, ""))
+        for args in (["in.exe", "read.exe", "--company", "Zone Mods"], ["--show", "in.exe"]):
+            with self.subTest(args[0]):
+                done = self.run_wine(tools / TOOL.name, *args)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                shown = self.show(args[-1] if args[0] == "--show" else "read.exe")
+                self.assertEqual(shown["ProductName"], "QUILLSTONE Mod Launcher")
+
+    def test_damaged_launchers_are_refused_before_any_resource_function_reads_them(self):
+        launcher = (self.folder / "in.exe").read_bytes()
+        cases = [  # (case, the file, what branding it says, whether --show refuses it too)
+            *((f"cut at {n} bytes", launcher[:n], "is not a Windows executable", True)
+              for n in (512, 1024, 4096, 65536, 229376)),
+            # Not damaged, but what the resource functions would drop: shown, never branded.
+            ("8 bytes after its last section", launcher + b"12345678", "has 8 bytes after its last section", False),
+        ]
+        for case, data, says, show_refuses in cases:
+            with self.subTest(case):
+                (self.folder / "damaged.exe").write_bytes(data)
+                code, out, err = self.brand("damaged.exe", "out.exe", "--name", "Zone")
+                self.assertEqual(code, 2, out + err)
+                self.assertIn(says, err)
+                self.assertFalse((self.folder / "out.exe").exists())
+                code, out, err = self.brand("--show", "damaged.exe")
+                self.assertEqual(code, 2 if show_refuses else 0, out + err)
 
     def test_show_tells_what_another_tool_left(self):
         shown = self.show("in.exe")

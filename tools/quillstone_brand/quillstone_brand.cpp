@@ -89,8 +89,9 @@ std::optional<std::string> read_file(const std::wstring& path) {
     return bytes;
 }
 
-bool write_new_file(const std::wstring& path, const std::string& bytes) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+// Writes the file that GetTempFileNameW made for this run (empty), and only that one.
+bool write_file(const std::wstring& path, const std::string& bytes) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0 &&
@@ -128,10 +129,15 @@ bool same_file(const std::wstring& a, const std::wstring& b) {
 struct PeFacts {
     bool executable = false;
     bool signed_ = false;
+    std::string damaged;           // why the file is not a whole image, or empty
+    std::uint64_t after_last = 0;  // bytes after the last section's data
 };
 
 // A signature sits in the certificate table (data directory 4); any edit of the resources
-// breaks it, so a signed input is refused rather than shipped with a broken one.
+// breaks it, so a signed input is refused rather than shipped with a broken one. The
+// resource functions read a file as its headers describe it and trust what they say, so a
+// file cut short, or whose sections or resources lie past its end, is told here, before
+// any of them reads it.
 PeFacts pe_facts(const std::string& f) {
     PeFacts facts;
     const auto dword = [&](std::size_t at) -> std::uint32_t {
@@ -150,6 +156,33 @@ PeFacts pe_facts(const std::string& f) {
     if (directories == optional) return facts;
     facts.executable = true;
     facts.signed_ = dword(directories + 4 * 8 + 4) != 0;
+    const std::size_t sections = dword(pe + 4) >> 16;
+    const std::size_t optional_size = dword(pe + 20) & 0xFFFF;
+    const std::size_t table = optional + optional_size;
+    const std::uint64_t size = f.size();
+    if (directories + 16 * 8 > table || table + 40 * sections > size) {
+        facts.damaged = "its headers are cut short";
+        return facts;
+    }
+    std::uint64_t end = dword(optional + 60);  // SizeOfHeaders
+    const std::uint32_t resources = dword(directories + 2 * 8), resources_size = dword(directories + 2 * 8 + 4);
+    bool resources_inside = resources == 0;
+    for (std::size_t i = 0; i < sections; ++i) {
+        const std::size_t at = table + 40 * i;
+        const std::uint64_t rva = dword(at + 12), raw_size = dword(at + 16), raw = dword(at + 20);
+        if (raw_size != 0 && raw + raw_size > size) {
+            facts.damaged = "its section " + std::to_string(i + 1) + " of " + std::to_string(sections) + " runs " +
+                            std::to_string(raw + raw_size - size) + " bytes past the end of the file (cut short?)";
+            return facts;
+        }
+        if (raw_size != 0) end = std::max(end, raw + raw_size);
+        if (resources >= rva && resources + std::uint64_t{resources_size} <= rva + raw_size) resources_inside = true;
+    }
+    if (!resources_inside) {
+        facts.damaged = "its resources lie past the data of its sections (cut short?)";
+        return facts;
+    }
+    facts.after_last = size > end ? size - end : 0;
     return facts;
 }
 
@@ -174,8 +207,12 @@ struct Resource {
 
 class Resources {
 public:
+    // `path` is full: LoadLibraryExW searches for a bare name, the tool's own folder first.
+    // Exclusive, so that nobody writes the file while it is read; as an image resource, so
+    // that the system maps it as Windows maps a program and refuses one that is no whole image.
     explicit Resources(const std::wstring& path)
-        : module_(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
+        : module_(LoadLibraryExW(path.c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {
         if (module_ == nullptr) return;
         EnumResourceTypesW(module_, on_type, reinterpret_cast<LONG_PTR>(this));
     }
@@ -257,16 +294,22 @@ std::string numbers_text(const std::array<std::uint16_t, 4>& n) { return qs::ver
 
 // ---- --show -------------------------------------------------------------------------------
 
-int show(const std::wstring& path) {
+int show(const std::wstring& named) {
+    const std::wstring path = full_path(named);
     const std::optional<std::string> bytes = read_file(path);
     if (!bytes) {
-        write(STD_ERROR_HANDLE, windows_failed("quillstone_brand: cannot read " + utf8(path)).message + "\n");
+        write(STD_ERROR_HANDLE, windows_failed("quillstone_brand: cannot read " + utf8(named)).message + "\n");
         return 2;
     }
     const PeFacts pe = pe_facts(*bytes);
+    if (!pe.executable || !pe.damaged.empty()) {
+        write(STD_ERROR_HANDLE, "quillstone_brand: " + utf8(named) + " is not a Windows executable" +
+                                    (pe.damaged.empty() ? "" : " as a whole: " + pe.damaged) + "\n");
+        return 2;
+    }
     const Resources res(path);
-    if (!pe.executable || !res.loaded()) {
-        write(STD_ERROR_HANDLE, "quillstone_brand: " + utf8(path) + " is not a Windows executable\n");
+    if (!res.loaded()) {
+        write(STD_ERROR_HANDLE, windows_failed("quillstone_brand: cannot read the resources of " + utf8(named)).message + "\n");
         return 2;
     }
     std::string out = "file: " + utf8(path) + "\n";
@@ -476,8 +519,17 @@ std::optional<Failure> apply_changes(const std::wstring& path, const std::vector
     return std::nullopt;
 }
 
-std::optional<Failure> brand(const std::wstring& in, const std::wstring& out, const Settings& s) {
-    const std::string in_text = utf8(in);
+// OUT's folder, where the temporary file is made so that the rename stays on one volume.
+std::wstring folder_of(const std::wstring& full) {
+    const std::size_t slash = full.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring(L".") : full.substr(0, slash + 1);
+}
+
+// `in` and `out` are full paths. Nothing but OUT is ever written, and OUT only at the end, by
+// renaming a file of this run's own over it: a refused or failed run leaves every file as
+// it was.
+std::optional<Failure> brand(const std::wstring& in, const std::string& in_text, const std::wstring& out,
+                             const Settings& s) {
     std::vector<IconImage> icon;
     if (auto f = check_settings(s, icon)) return f;
     if (!s.name && !s.company && !s.version && !s.changelog && !s.icon)
@@ -487,24 +539,31 @@ std::optional<Failure> brand(const std::wstring& in, const std::wstring& out, co
     const PeFacts pe = pe_facts(*bytes);
     if (!pe.executable) return refused(in_text + " is not a Windows executable");
     if (pe.signed_) return refused(in_text + " is signed: an edit would break the signature; remove the signature first; sign last");
+    if (!pe.damaged.empty()) return refused(in_text + " is not a Windows executable as a whole: " + pe.damaged);
+    if (pe.after_last != 0)
+        return refused(in_text + " has " + std::to_string(pe.after_last) +
+                       " bytes after its last section, which the resource functions would drop: give the launcher as "
+                       "it was released");
     const Resources res(in);
     if (!res.loaded()) return windows_failed("quillstone_brand: cannot read the resources of " + in_text);
+    // Held now against writers: the bytes copied are the bytes whose resources were read.
+    if (read_file(in) != bytes) return refused(in_text + " changed while it was read: run again when nothing writes it");
     auto planned = changes_for(res, s, icon, in_text);
     if (Failure* f = std::get_if<Failure>(&planned)) return *f;
-    // Written beside OUT and renamed at the end: a failure leaves no OUT that could pass for
-    // a finished one.
-    const std::wstring partial = out + L".partial";
-    DeleteFileW(partial.c_str());
-    if (!write_new_file(partial, *bytes)) return windows_failed("quillstone_brand: cannot write " + utf8(partial));
-    if (auto f = apply_changes(partial, final_resources(res, std::get<std::vector<Change>>(planned)))) {
+
+    wchar_t temporary[MAX_PATH + 1] = {};
+    if (GetTempFileNameW(folder_of(out).c_str(), L"qsb", 0, temporary) == 0)
+        return windows_failed("quillstone_brand: cannot make a temporary file beside " + utf8(out));
+    const std::wstring partial = temporary;
+    const auto fail = [&](Failure f) {
         DeleteFileW(partial.c_str());
         return f;
-    }
-    if (!MoveFileExW(partial.c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        Failure f = windows_failed("quillstone_brand: cannot rename " + utf8(partial) + " to " + utf8(out));
-        DeleteFileW(partial.c_str());
-        return f;
-    }
+    };
+    if (same_file(partial, in)) return fail(refused("the temporary file " + utf8(partial) + " is " + in_text));
+    if (!write_file(partial, *bytes)) return fail(windows_failed("quillstone_brand: cannot write " + utf8(partial)));
+    if (auto f = apply_changes(partial, final_resources(res, std::get<std::vector<Change>>(planned)))) return fail(*f);
+    if (!MoveFileExW(partial.c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return fail(windows_failed("quillstone_brand: cannot rename " + utf8(partial) + " to " + utf8(out)));
     return std::nullopt;
 }
 
@@ -552,22 +611,22 @@ int run(const std::vector<std::wstring>& args) {
         }
     }
     const bool two = files.size() == 2;
-    const std::wstring out = two ? files[1] : std::wstring();
+    // Full before any call: the file named is the file read, wherever the tool lies.
+    const std::wstring in = two ? full_path(files[0]) : std::wstring();
+    const std::wstring out = two ? full_path(files[1]) : std::wstring();
     const bool out_is_exe =
         out.size() > 4 && CompareStringOrdinal(out.c_str() + out.size() - 4, 4, L".exe", 4, TRUE) == CSTR_EQUAL;
-    const bool out_is_in = two && same_file(files[0], out);
+    const bool out_is_in = two && same_file(in, out);
     if (!failure && !two) failure = refused(std::string("give IN.exe and OUT.exe\n") + kUsage);
     if (!failure && out_is_in) failure = refused("OUT.exe must be another file than IN.exe: the input is never written");
-    if (!failure && !out_is_exe) failure = refused("OUT.exe must be a file name ending in .exe, not " + utf8(out));
-    // An OUT.exe from an earlier run must not pass for this one's, even when this one is refused.
-    if (out_is_exe && !out_is_in) DeleteFileW(out.c_str());
-    if (!failure) failure = brand(files[0], out, s);
+    if (!failure && !out_is_exe) failure = refused("OUT.exe must be a file name ending in .exe, not " + utf8(files[1]));
+    if (!failure) failure = brand(in, utf8(files[0]), out, s);
     if (failure) {
         write(STD_ERROR_HANDLE, (failure->message.rfind("quillstone_brand:", 0) == 0 ? "" : "quillstone_brand: ") +
                                     failure->message + "\n");
         return failure->code;
     }
-    write(STD_OUTPUT_HANDLE, "quillstone_brand: wrote " + utf8(out) + "\n");
+    write(STD_OUTPUT_HANDLE, "quillstone_brand: wrote " + utf8(files[1]) + "\n");
     return 0;
 }
 

@@ -56,6 +56,7 @@ std::optional<VersionNode> parse_node(std::string_view r, std::size_t at, std::s
     const std::size_t value = aligned(p + 2);
     std::size_t children = value;
     if (node.type == 1) {
+        node.has_text = value_length > 0;
         if (value_length > 0 && value < node_end) {
             std::size_t q = value;
             for (; q + 2 <= node_end && word_at(r, q) != 0; q += 2) node.text += static_cast<char16_t>(word_at(r, q));
@@ -82,13 +83,13 @@ void write_node(std::string& out, const VersionNode& node) {
     align4(out);
     const std::size_t start = out.size();
     put_word(out, 0);
-    put_word(out, static_cast<std::uint16_t>(node.type == 1 ? (node.text.empty() ? 0 : node.text.size() + 1)
-                                                             : node.bytes.size()));
+    const bool text = node.type == 1 && (node.has_text || !node.text.empty());
+    put_word(out, static_cast<std::uint16_t>(node.type == 1 ? (text ? node.text.size() + 1 : 0) : node.bytes.size()));
     put_word(out, node.type);
     put_utf16(out, node.key);
     put_word(out, 0);
     align4(out);
-    if (node.type == 1 && !node.text.empty()) {
+    if (text) {
         put_utf16(out, node.text);
         put_word(out, 0);
     } else if (node.type != 1) {
@@ -123,9 +124,14 @@ void set_version_string(VersionNode& root, std::u16string_view key, std::u16stri
                 if (entry.key != key) continue;
                 entry.type = 1;
                 entry.text = value;
+                entry.has_text = true;
                 found = true;
             }
-            if (!found) table.children.push_back(VersionNode{std::u16string(key), 1, std::u16string(value), {}, {}});
+            if (!found) {
+                VersionNode entry{std::u16string(key), 1, std::u16string(value), {}, {}};
+                entry.has_text = true;
+                table.children.push_back(std::move(entry));
+            }
         }
     }
 }

@@ -21,6 +21,9 @@ struct VersionNode {
     std::u16string text;  // type 1
     std::string bytes;    // type 0
     std::vector<VersionNode> children;
+    // A type 1 node with a text value, empty or not, as opposed to one with none (a block):
+    // the resource compiler writes an empty text as one NUL, counted in its length.
+    bool has_text = false;
 };
 
 // Nothing when the bytes are not a version record.

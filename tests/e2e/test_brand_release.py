@@ -3,11 +3,16 @@ with the Zone settings says what scripts/release with the same -D settings says,
 place that names the product (its bytes may differ). The team's release is built once in
 build/…/brand-release and reused: scripts/release brings it up to date. Needs no display."""
 import shutil
+import struct
 import subprocess
+import sys
 import unittest
 
 import brand_files
 from qs_e2e import BUILD, LOCALES, SOURCE, WINE, wine_env
+
+sys.path.insert(0, str(SOURCE / "cmake"))
+import delay_import_table  # noqa: E402
 
 TEAM = {"QS_PRODUCT_NAME": "Zone Launcher", "QS_COMPANY_NAME": "Zone Mods", "QS_FILE_VERSION": "1.4.0.7",
         "QS_CHANGELOG_URL": "https://example.org/zone/changes.html"}
@@ -43,6 +48,15 @@ class BrandedLikeTheRelease(unittest.TestCase):
         for part in ("strings", "fixed", "string 1", "manifest", "icon entries", "icon images"):
             with self.subTest(part):
                 self.assertEqual(branded[part], released[part])
+
+    def test_the_version_record_and_the_checksum_are_the_builds(self):
+        self.assertEqual(self.branded.returncode, 0, self.branded.stderr)
+        records = [subprocess.run(["wrestool", "-x", "--raw", "--type=16", "--name=1", str(exe)], capture_output=True,
+                                  check=True).stdout for exe in (self.folder / "zone.exe", self.released)]
+        self.assertEqual(records[0], records[1])
+        # The PE format's checksum, computed here apart from the tool.
+        image = delay_import_table.Image((self.folder / "zone.exe").read_bytes())
+        self.assertEqual(struct.unpack_from("<I", image.data, image.checksum_offset)[0], image.checksum())
 
     def test_one_of_each_as_in_the_release(self):
         self.assertEqual(sorted((t, n, lang) for t, n, lang in brand_files.listing(self.folder / "zone.exe")),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "branding/pe_checksum.h"
 #include "text/resource_records.h"
 
 namespace qs {
@@ -20,14 +21,20 @@ std::string words(std::initializer_list<std::uint16_t> ws) {
     return out;
 }
 
+VersionNode text_entry(std::u16string key, std::u16string text) {
+    VersionNode entry{std::move(key), 1, std::move(text), {}, {}};
+    entry.has_text = true;
+    return entry;
+}
+
 // A version record as the resource compiler writes it, with the launcher's own reader as
 // the judge of what the edited bytes say.
 VersionNode record(std::u16string product, std::u16string version) {
     std::string fixed = words({0x04BD, 0xFEEF, 0, 1});
     fixed.resize(52, '\0');
     VersionNode root{u"VS_VERSION_INFO", 0, {}, fixed, {}};
-    VersionNode table{u"040904E4", 1, {}, {}, {{u"Comments", 1, product, {}, {}}, {u"FileVersion", 1, version, {}, {}},
-                                           {u"InternalName", 1, u"", {}, {}}, {u"ProductName", 1, product, {}, {}}}};
+    VersionNode table{u"040904E4", 1, {}, {}, {text_entry(u"Comments", product), text_entry(u"FileVersion", version),
+                                           text_entry(u"InternalName", u""), text_entry(u"ProductName", product)}};
     root.children.push_back({u"StringFileInfo", 1, {}, {}, {table}});
     root.children.push_back({u"VarFileInfo", 1, {}, {}, {{u"Translation", 0, {}, words({0x0409, 0x04E4}), {}}}});
     return root;
@@ -53,6 +60,27 @@ TEST(VersionRecordEdit, ChangesWhatItIsAskedAndKeepsTheRest) {
     EXPECT_EQ(again->children[1].children[0].bytes, words({0x0409, 0x04E4}));
 }
 
+TEST(VersionRecordEdit, AnEmptyTextIsWrittenAsTheResourceCompilerWritesIt) {
+    // windres: VALUE "InternalName", "" is one NUL, counted in the value's length (1); a block
+    // such as StringFileInfo has no value at all (0).
+    const std::string entry = words({34, 1, 1}) + words({'I', 'n', 't', 'e', 'r', 'n', 'a', 'l', 'N', 'a', 'm', 'e', 0}) +
+                              words({0});  // the value: one NUL
+    const std::string table = words({static_cast<std::uint16_t>(24 + entry.size()), 0, 1}) +
+                              words({'0', '4', '0', '9', '0', '4', 'E', '4', 0}) + entry;
+    const std::string info = words({static_cast<std::uint16_t>(36 + table.size()), 0, 1}) +
+                             words({'S', 't', 'r', 'i', 'n', 'g', 'F', 'i', 'l', 'e', 'I', 'n', 'f', 'o', 0}) + table;
+    std::string fixed = words({0x04BD, 0xFEEF, 0, 1});
+    fixed.resize(52, '\0');
+    const std::string key = words({'V', 'S', '_', 'V', 'E', 'R', 'S', 'I', 'O', 'N', '_', 'I', 'N', 'F', 'O', 0});
+    const std::string head_without_length = words({52, 0}) + key + words({0});
+    std::string record = words({static_cast<std::uint16_t>(2 + head_without_length.size() + fixed.size() + info.size())}) +
+                         head_without_length + fixed + info;
+    const auto root = parse_version_record(record);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(version_string(*root, u"InternalName"), u"");
+    EXPECT_EQ(version_record_bytes(*root), record);
+}
+
 TEST(VersionRecordEdit, ARecordWhoseLengthsCountBytesIsWrittenBackCountingCharacters) {
     const std::string as_rc_writes_it = version_record_bytes(record(u"Zone", u"1.4.0.7"));
     std::string bytes = as_rc_writes_it;
@@ -70,6 +98,24 @@ TEST(VersionRecordEdit, ARecordWhoseLengthsCountBytesIsWrittenBackCountingCharac
     EXPECT_EQ(version_string(*root, u"ProductName"), u"Zone");
     EXPECT_EQ(version_string(*root, u"FileVersion"), u"1.4.0.7");
     EXPECT_EQ(version_record_bytes(*root), as_rc_writes_it);
+}
+
+TEST(PeChecksum, SumsTheWordsWithTheCarryFoldedInPlusTheLengthAndSkipsItsOwnField) {
+    // A tiny image: "MZ", e_lfanew 0x40, "PE\0\0", a zeroed COFF and optional header.
+    std::string image(0x40 + 24 + 68, '\0');
+    image[0] = 'M', image[1] = 'Z', image[0x3C] = 0x40;
+    image.replace(0x40, 4, std::string("PE\0\0", 4));
+    const auto at = pe_checksum_offset(image);
+    ASSERT_EQ(at, std::size_t{0x40 + 24 + 64});
+    // 'M' 'Z' = 0x5A4D, e_lfanew 0x0040, 'P' 'E' = 0x4550: words, plus the length.
+    const std::uint32_t plain = 0x5A4D + 0x0040 + 0x4550;
+    EXPECT_EQ(pe_checksum(image, *at), ((plain & 0xFFFF) + (plain >> 16)) + image.size());
+    // The field itself never counts, and a sum past 16 bits folds its carry back in.
+    image.replace(*at, 4, "\xFF\xFF\xFF\xFF");
+    image += "\xFF\xFF";
+    const std::uint32_t folded = plain + 0xFFFF;
+    EXPECT_EQ(pe_checksum(image, *at), ((folded & 0xFFFF) + (folded >> 16)) + image.size());
+    EXPECT_EQ(pe_checksum_offset(image.substr(0, 0x40)), std::nullopt);
 }
 
 TEST(StringTableEdit, ReplacesOneEntryAndKeepsTheOthers) {

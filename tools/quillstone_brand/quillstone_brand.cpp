@@ -20,6 +20,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "branding/pe_checksum.h"
 #include "branding/product_rules.h"
 #include "branding/resource_edits.h"
 #include "text/resource_records.h"
@@ -562,6 +563,13 @@ std::optional<Failure> brand(const std::wstring& in, const std::string& in_text,
     if (same_file(partial, in)) return fail(refused("the temporary file " + utf8(partial) + " is " + in_text));
     if (!write_file(partial, *bytes)) return fail(windows_failed("quillstone_brand: cannot write " + utf8(partial)));
     if (auto f = apply_changes(partial, final_resources(res, std::get<std::vector<Change>>(planned)))) return fail(*f);
+    // The resource-update functions keep the input's checksum: the written file gets its own.
+    std::optional<std::string> written = read_file(partial);
+    const auto checksum_at = written ? qs::pe_checksum_offset(*written) : std::nullopt;
+    if (!checksum_at) return fail(windows_failed("quillstone_brand: cannot read " + utf8(partial) + " back"));
+    const std::uint32_t checksum = qs::pe_checksum(*written, *checksum_at);
+    for (std::size_t i = 0; i < 4; ++i) (*written)[*checksum_at + i] = static_cast<char>(checksum >> (8 * i) & 0xFF);
+    if (!write_file(partial, *written)) return fail(windows_failed("quillstone_brand: cannot write " + utf8(partial)));
     if (!MoveFileExW(partial.c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return fail(windows_failed("quillstone_brand: cannot rename " + utf8(partial) + " to " + utf8(out)));
     return std::nullopt;

@@ -185,7 +185,7 @@ class BrandTool(unittest.TestCase):
                 shown = self.show(args[-1] if args[0] == "--show" else "read.exe")
                 self.assertEqual(shown["ProductName"], "QUILLSTONE Mod Launcher")
 
-    def test_damaged_launchers_are_refused_before_any_resource_function_reads_them(self):
+    def test_launchers_not_as_released_are_refused_before_anything_is_written(self):
         launcher = (self.folder / "in.exe").read_bytes()
         cases = [  # (case, the file, what branding it says, whether --show refuses it too)
             *((f"cut at {n} bytes", launcher[:n], "is not a Windows executable", True)
@@ -193,6 +193,12 @@ class BrandTool(unittest.TestCase):
             # Not damaged, but what the resource functions would drop: shown, never branded.
             ("8 bytes after its last section", launcher + b"12345678", "has 8 bytes after its last section", False),
         ]
+        # Another editor's second copy of the version record, in the neutral language.
+        shutil.copy(self.folder / "in.exe", self.folder / "twice.exe")
+        done = self.run_wine(BUILD / "tools/patch_resources.exe", "twice.exe", "--neutral-copy")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        cases.append(("a version record in two languages", (self.folder / "twice.exe").read_bytes(),
+                      "holds more than one copy of a resource (version record 1 in languages 0 1033)", False))
         for case, data, says, show_refuses in cases:
             with self.subTest(case):
                 (self.folder / "damaged.exe").write_bytes(data)

@@ -1,11 +1,13 @@
 // patch_resources EXE TEXTS
+// patch_resources EXE --neutral-copy
 // TEXTS is a UTF-8 file of four lines: product name, company name, file version and
 // change-log address (a file, since Wine hands non-ASCII arguments over only as far as
 // the Unix locale lets it).
 // Does to a copy of the launcher what a mod team's resource editor does: replaces its
 // version record (every string and the fixed version, in the language the record already
 // has) and the string-table block that holds the change-log address. Written with
-// BeginUpdateResourceW, UpdateResourceW and EndUpdateResourceW.
+// BeginUpdateResourceW, UpdateResourceW and EndUpdateResourceW. With --neutral-copy it adds
+// a second copy of the version record, in the neutral language (0), beside the one there.
 // Exit status: 0 when written; 1 on wrong arguments or when Windows refuses, with its error.
 #include <cstdio>
 #include <string>
@@ -154,7 +156,33 @@ std::vector<std::wstring> read_lines(const char* path) {
 
 }  // namespace
 
+// A second copy of the version record in language 0, as some editors add one.
+int add_neutral_copy(const std::wstring& exe) {
+    std::vector<BYTE> record;
+    if (const HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
+        const WORD language = language_of(exe, MAKEINTRESOURCEW(16), kVersionId);
+        if (const HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(16), MAKEINTRESOURCEW(kVersionId), language)) {
+            const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+            if (bytes != nullptr) record.assign(bytes, bytes + SizeofResource(module, found));
+        }
+        FreeLibrary(module);
+    }
+    if (record.empty()) return fail("reading the version record");
+    const HANDLE update = BeginUpdateResourceW(exe.c_str(), FALSE);
+    if (update == nullptr) return fail("BeginUpdateResourceW");
+    if (!UpdateResourceW(update, MAKEINTRESOURCEW(16), MAKEINTRESOURCEW(kVersionId), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                         record.data(), static_cast<DWORD>(record.size()))) {
+        EndUpdateResourceW(update, TRUE);
+        return fail("UpdateResourceW");
+    }
+    return EndUpdateResourceW(update, FALSE) ? 0 : fail("EndUpdateResourceW");
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[2]) == "--neutral-copy") {
+        const std::string exe_narrow = argv[1];
+        return add_neutral_copy(std::wstring(exe_narrow.begin(), exe_narrow.end()));
+    }
     const std::vector<std::wstring> texts = argc == 3 ? read_lines(argv[2]) : std::vector<std::wstring>{};
     WORD parts[4];
     if (texts.size() != 4 || !parse_version(texts[2], parts)) {

@@ -547,6 +547,15 @@ std::optional<Failure> brand(const std::wstring& in, const std::string& in_text,
                        "it was released");
     const Resources res(in);
     if (!res.loaded()) return windows_failed("quillstone_brand: cannot read the resources of " + in_text);
+    // One copy of each, as the build writes them: of two copies Windows shows one by the
+    // user's language, and a copy in the neutral language cannot be told from the user's
+    // own when it is read (FindResourceExW takes language 0 as the thread's).
+    if (const auto twice = duplicates(res); !twice.empty()) {
+        std::string list;
+        for (const std::string& d : twice) list += (list.empty() ? "" : "; ") + d;
+        return refused(in_text + " holds more than one copy of a resource (" + list +
+                       "): another tool added copies; start again from the released executable");
+    }
     // Held now against writers: the bytes copied are the bytes whose resources were read.
     if (read_file(in) != bytes) return refused(in_text + " changed while it was read: run again when nothing writes it");
     auto planned = changes_for(res, s, icon, in_text);

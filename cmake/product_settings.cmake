@@ -31,11 +31,20 @@ endfunction()
 # Control characters, DEL included: nothing a version record or a manifest should carry.
 string(ASCII 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 127 qs_controls)
 
+# What shows as nothing, in UTF-8 bytes written as hex: blanks of every script, the
+# zero-width ones, fillers and invisible marks (src/branding/product_rules.cpp has the same).
+set(qs_shows_nothing "20|c2a0|c2ad|cd8f|d89c|e1859f|e185a0|e19a80|e19eb4|e19eb5|e1a08e|e2808[0-9a-f]|e280a[89a-f]|e2819f|e281[a][0-9a-f]|e2a080|e38080|e385a4|efbbbf|efbea0")
+
 # The names go into a resource script, a C++ string and the manifest's XML as they are.
 foreach(name IN ITEMS QS_PRODUCT_NAME QS_COMPANY_NAME)
   set(value "${${name}}")
-  if(value MATCHES "^[ ]*$")
+  string(HEX "${value}" value_hex)
+  string(LENGTH "${value}" value_bytes)
+  if(value_hex MATCHES "^(${qs_shows_nothing})*$")
     qs_refuse(${name} "it must not be empty.")
+  elseif(value_bytes GREATER 8000)
+    # Its lengths are 16-bit, and the product name stands there three times.
+    qs_refuse(${name} "it may be at most 8000 bytes long (in UTF-8), as the version record holds it.")
   elseif(value MATCHES "[${qs_controls}]")
     qs_refuse(${name} "it may not hold tabs, line breaks or other control characters.")
   elseif(value MATCHES "'")
@@ -71,7 +80,10 @@ string(JOIN "." QS_FILE_VERSION_TEXT ${qs_version_numbers})
 string(JOIN "," QS_FILE_VERSION_NUMBERS ${qs_version_numbers})
 
 # The browser gets the address through the shell: a web address, ASCII, no blanks.
-if(NOT QS_CHANGELOG_URL MATCHES "^https?://[^/ ]+")
+string(LENGTH "${QS_CHANGELOG_URL}" qs_url_length)
+if(qs_url_length GREATER 65535)
+  qs_refuse(QS_CHANGELOG_URL "it may be at most 65535 characters long, as a string-table entry holds it.")
+elseif(NOT QS_CHANGELOG_URL MATCHES "^https?://[^/ ]+")
   qs_refuse(QS_CHANGELOG_URL "write a web address starting with https:// (or http://), e.g. -DQS_CHANGELOG_URL=https://example.org/changes.html")
 elseif(QS_CHANGELOG_URL MATCHES "[ ${qs_controls}]")
   string(REPLACE " " "%20" better "${QS_CHANGELOG_URL}")

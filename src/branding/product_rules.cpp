@@ -1,7 +1,32 @@
 #include "branding/product_rules.h"
 
+#include "text/utf8_text.h"
+
 namespace qs {
 namespace {
+
+// The characters that show as nothing: blanks of every script, the zero-width ones, fillers
+// and the invisible marks (the configure step's list in cmake/product_settings.cmake is the
+// same). A name of only these would show as an empty one.
+bool shows_as_nothing(char32_t c) {
+    return c == U' ' || c == 0xA0 || c == 0xAD || c == 0x34F || c == 0x61C || c == 0x115F || c == 0x1160 ||
+           c == 0x1680 || c == 0x17B4 || c == 0x17B5 || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x2800 || c == 0x3000 ||
+           c == 0x3164 || c == 0xFEFF || c == 0xFFA0;
+}
+
+bool shows_nothing(std::string_view value) {
+    for (std::size_t i = 0; i < value.size();)
+        if (!shows_as_nothing(next_code_point(value, i))) return false;
+    return true;
+}
+
+// The version record's lengths are 16-bit: the product name stands there three times and
+// the company once, so each gets an eighth of 64 KiB, in UTF-8 bytes (never fewer UTF-16
+// units than bytes).
+constexpr std::size_t kNameBytes = 8000;
+// A string-table entry's length is 16-bit.
+constexpr std::size_t kAddressBytes = 65535;
 
 bool is_control(char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -37,7 +62,9 @@ std::optional<std::string> name_refusal(std::string_view value, std::string_view
     const auto with = [&](std::string_view why, const std::string& better) {
         return std::string(why) + std::string(spelled) + "\"" + better + "\"";
     };
-    if (value.find_first_not_of(' ') == std::string_view::npos) return "it must not be empty.";
+    if (shows_nothing(value)) return "it must not be empty.";
+    if (value.size() > kNameBytes)
+        return "it may be at most " + std::to_string(kNameBytes) + " bytes long (in UTF-8), as the version record holds it.";
     for (const char c : value)
         if (is_control(c)) return "it may not hold tabs, line breaks or other control characters.";
     if (holds(value, "'")) return with("write the typographic apostrophe instead: ", replaced(value, '\'', "’"));
@@ -53,6 +80,8 @@ std::optional<std::string> name_refusal(std::string_view value, std::string_view
 }
 
 std::optional<std::string> url_refusal(std::string_view value, std::string_view spelled) {
+    if (value.size() > kAddressBytes)
+        return "it may be at most " + std::to_string(kAddressBytes) + " characters long, as a string-table entry holds it.";
     const std::size_t host = value.starts_with("https://") ? 8 : value.starts_with("http://") ? 7 : 0;
     if (host == 0 || host >= value.size() || value[host] == '/' || value[host] == ' ')
         return "write a web address starting with https:// (or http://), e.g. " + std::string(spelled) +

@@ -16,6 +16,11 @@ REFUSED = [
     ("QS_PRODUCT_NAME", "Zone <Gold>", 'backslashes, < and > cannot be written there: {spelled}"Zone Gold"'),
     ("QS_COMPANY_NAME", "Zone\tMods", "it may not hold tabs, line breaks or other control characters."),
     ("QS_PRODUCT_NAME", "   ", "it must not be empty."),
+    # Blanks and invisible characters of other scripts show as nothing too.
+    ("QS_PRODUCT_NAME", "\u00a0\u200b\u3000", "it must not be empty."),
+    ("QS_COMPANY_NAME", "\u2060\u3164\ufeff", "it must not be empty."),
+    # The version record's lengths are 16-bit.
+    ("QS_PRODUCT_NAME", "Z" * 8001, "it may be at most 8000 bytes long (in UTF-8), as the version record holds it."),
     ("QS_FILE_VERSION", "1.4", "write four numbers separated by full stops, e.g. {spelled}1.4.0.0"),
     ("QS_FILE_VERSION", "1.4.0.7b", "write four numbers separated by full stops, e.g. {spelled}1.4.0.0"),
     ("QS_FILE_VERSION", "1.4.0.65536", "each number must be at most 65535, e.g. {spelled}1.4.0.0"),

@@ -215,15 +215,15 @@ std::optional<std::string> with_manifest_description(std::string_view manifest, 
 ImageShape icon_image_shape(std::string_view d) {
     ImageShape s;
     if (d.size() >= 24 && d.substr(0, 8) == "\x89PNG\r\n\x1A\n" && d.substr(12, 4) == "IHDR") {
-        s.png = true;
+        s.png = s.known = true;
         s.width = static_cast<int>(big_endian_dword_at(d, 16));
         s.height = static_cast<int>(big_endian_dword_at(d, 20));
-        s.valid = s.width > 0 && s.height > 0 && s.width <= 1024 && s.height <= 1024;
     } else if (d.size() >= 40 && dword_at(d, 0) == 40) {  // BITMAPINFOHEADER, the mask's rows counted in
+        s.known = true;
         s.width = static_cast<int>(dword_at(d, 4));
         s.height = static_cast<int>(dword_at(d, 8)) / 2;
-        s.valid = s.width > 0 && s.height > 0 && s.width <= 1024 && s.height <= 1024;
     }
+    s.valid = s.known && s.width > 0 && s.height > 0 && s.width <= 1024 && s.height <= 1024;
     return s;
 }
 
@@ -253,8 +253,11 @@ IcoFile parse_ico(std::string_view f) {
         image.planes = word_at(f, e + 4);
         image.bit_count = word_at(f, e + 6);
         image.data = std::string(f.substr(offset, size));
-        if (!icon_image_shape(image.data).valid) {
-            ico.error = "image " + std::to_string(i + 1) + " of the icon is neither a PNG nor a bitmap";
+        if (const ImageShape shape = icon_image_shape(image.data); !shape.valid) {
+            ico.error = "image " + std::to_string(i + 1) + " of the icon " +
+                        (shape.known ? "is " + std::to_string(shape.width) + "x" + std::to_string(shape.height) +
+                                           " pixels, where Windows takes at most 1024 each way: make it 256 pixels"
+                                     : std::string("is neither a PNG nor a bitmap"));
             ico.images.clear();
             return ico;
         }

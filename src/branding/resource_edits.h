@@ -77,7 +77,8 @@ std::vector<std::uint16_t> icon_group_ids(std::string_view group);
 struct ImageShape {
     int width = 0, height = 0;
     bool png = false;
-    bool valid = false;
+    bool known = false;  // a PNG or a bitmap
+    bool valid = false;  // known, and of 1 to 1024 pixels each way
 };
 ImageShape icon_image_shape(std::string_view data);
 

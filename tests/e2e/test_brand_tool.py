@@ -118,6 +118,7 @@ class BrandTool(unittest.TestCase):
         struct.pack_into("<II", signed, pe + 24 + 112 + 4 * 8, len(signed), 8)  # a certificate table
         (self.folder / "signed.exe").write_bytes(bytes(signed) + bytes(8))
         (self.folder / "cut.ico").write_bytes(brand_files.ico(bitmaps=(16,))[0][:60])
+        (self.folder / "huge.ico").write_bytes(brand_files.ico(pngs=(2048,))[0])
         cases += [
             ("signed input", ["--input", "signed.exe", "--name", "Zone"], "remove the signature first; sign last"),
             ("output is the input", ["--output", "in.exe", "--name", "Zone"],
@@ -128,6 +129,8 @@ class BrandTool(unittest.TestCase):
             ("output not an .exe", ["--output", "zone_notes.txt", "--name", "Zone"],
              "OUT.exe must be a file name ending in .exe"),
             ("icon cut short", ["--icon", "cut.ico"], "the icon file is cut short"),
+            ("icon too large", ["--icon", "huge.ico"],
+             "image 1 of the icon is 2048x2048 pixels, where Windows takes at most 1024 each way: make it 256 pixels"),
             ("nothing to change", [], "nothing to change"),
             ("unknown option", ["--product", "Zone"], "unknown option --product"),
             ("option without a value", ["--name"], "--name needs a value"),
@@ -208,6 +211,21 @@ class BrandTool(unittest.TestCase):
                 self.assertFalse((self.folder / "out.exe").exists())
                 code, out, err = self.brand("--show", "damaged.exe")
                 self.assertEqual(code, 2 if show_refuses else 0, out + err)
+
+    def test_a_launcher_over_the_bound_is_written_only_when_allowed(self):
+        # One uncompressed 256-pixel image, as some converters write it: 270,376 bytes.
+        icon, _ = brand_files.ico(bitmaps=(256,))
+        (self.folder / "large.ico").write_bytes(icon)
+        (self.folder / "large.exe").write_bytes(b"an earlier run's")
+        code, out, err = self.brand("in.exe", "large.exe", "--icon", "large.ico")
+        self.assertEqual(code, 2, out + err)
+        said = " ".join(err.split())
+        self.assertRegex(said, r"large\.exe would be \d+ bytes unsigned, over the bound of 262144 bytes \(256 KiB\)")
+        self.assertIn(f"Its icon (large.ico) takes {len(icon)} bytes of it", said)
+        self.assertEqual((self.folder / "large.exe").read_bytes(), b"an earlier run's")
+        code, out, err = self.brand("in.exe", "large.exe", "--icon", "large.ico", "--allow-large")
+        self.assertEqual((code, err), (0, ""))
+        self.assertGreater((self.folder / "large.exe").stat().st_size, 262144)
 
     def test_show_tells_what_another_tool_left(self):
         shown = self.show("in.exe")

@@ -180,6 +180,8 @@ TEST(IcoFile, TakesBitmapsAndPngsAndSaysWhatIsWrong) {
         {"image_cut_short", ico_file({bmp_image(16)}, 1), "the icon file is cut short: image 1 lies past its end"},
         {"image_of_neither_kind", ico_file({bmp_image(16), std::string(64, 'x')}),
          "image 2 of the icon is neither a PNG nor a bitmap"},
+        {"png_too_large", ico_file({bmp_image(16), png_image(2048)}),
+         "image 2 of the icon is 2048x2048 pixels, where Windows takes at most 1024 each way: make it 256 pixels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

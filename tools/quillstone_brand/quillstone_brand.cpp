@@ -363,7 +363,11 @@ int show(const std::wstring& named) {
 struct Settings {
     std::optional<std::string> name, company, version, changelog;
     std::optional<std::wstring> icon;
+    bool allow_large = false;
 };
+
+// One small file beside the game: the bound of the unsigned launcher, as scripts/release keeps it.
+constexpr std::size_t kLauncherBound = 262144;
 
 struct Change {
     ResName type;
@@ -578,6 +582,18 @@ std::optional<Failure> brand(const std::wstring& in, const std::string& in_text,
     if (!checksum_at) return fail(windows_failed("quillstone_brand: cannot read " + utf8(partial) + " back"));
     const std::uint32_t checksum = qs::pe_checksum(*written, *checksum_at);
     for (std::size_t i = 0; i < 4; ++i) (*written)[*checksum_at + i] = static_cast<char>(checksum >> (8 * i) & 0xFF);
+    if (written->size() > kLauncherBound && !s.allow_large) {
+        const std::size_t icon_bytes = s.icon ? read_file(full_path(*s.icon)).value_or("").size() : 0;
+        return fail(refused(
+            "nothing was written: " + utf8(out) + " would be " + std::to_string(written->size()) +
+            " bytes unsigned, over the bound of " + std::to_string(kLauncherBound) + " bytes (256 KiB)." +
+            (s.icon ? "\nIts icon (" + utf8(*s.icon) + ") takes " + std::to_string(icon_bytes) + " bytes of it, " +
+                          std::to_string(icon_bytes * 100 / written->size()) +
+                          "%: an icon stays small when its 256-pixel image is PNG-compressed (README: \"Shipping it "
+                          "under your mod's name\")."
+                    : std::string()) +
+            "\nPass --allow-large to write it all the same."));
+    }
     if (!write_file(partial, *written)) return fail(windows_failed("quillstone_brand: cannot write " + utf8(partial)));
     if (!MoveFileExW(partial.c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return fail(windows_failed("quillstone_brand: cannot rename " + utf8(partial) + " to " + utf8(out)));
@@ -586,11 +602,12 @@ std::optional<Failure> brand(const std::wstring& in, const std::string& in_text,
 
 constexpr const char* kUsage =
     "usage: quillstone_brand IN.exe OUT.exe [--name TEXT] [--company TEXT] [--version N.N.N.N]\n"
-    "                        [--changelog URL] [--icon FILE.ico]\n"
+    "                        [--changelog URL] [--icon FILE.ico] [--allow-large]\n"
     "       quillstone_brand --show EXE\n"
     "Writes OUT.exe: IN.exe with the product's name (version record, manifest), company, version\n"
     "(text and fixed numbers), change-log address and icon changed together. IN.exe is never\n"
-    "written. A signed IN.exe is refused: remove the signature first; sign last.\n";
+    "written. A signed IN.exe is refused: remove the signature first; sign last. An OUT.exe over\n"
+    "256 KiB (a large icon) is not written unless --allow-large is given.\n";
 
 int run(const std::vector<std::wstring>& args) {
     if (args.size() == 2 && args[0] == L"--show") return show(args[1]);
@@ -605,6 +622,10 @@ int run(const std::vector<std::wstring>& args) {
         const std::wstring& a = args[i];
         if (a.rfind(L"--", 0) != 0) {
             files.push_back(a);
+            continue;
+        }
+        if (a == L"--allow-large") {
+            s.allow_large = true;
             continue;
         }
         if (i + 1 >= args.size()) {

@@ -28,6 +28,9 @@ def version_record(data):
     """Reads a VS_VERSIONINFO block: (key, value bytes, children) recursively."""
     def node(offset):
         length, value_length, kind = struct.unpack_from("<HHH", data, offset)
+        # A node shorter than its own header would never end the walk.
+        if length < 6 or offset + length > len(data):
+            raise ValueError(f"a version record node at {offset} of length {length}")
         end = offset + length
         pos = offset + 6
         key_end = data.index(b"\0\0", pos)
@@ -95,6 +98,15 @@ class Executable(unittest.TestCase):
             self.assertEqual(subprocess.run(check, capture_output=True).returncode, 0)
             # Only the flag and the checksum change, and the checksum is right again.
             self.assertEqual(linked.read_bytes(), EXE.read_bytes())
+
+    def test_the_version_record_reader_fails_on_a_node_shorter_than_its_header(self):
+        record = resource(16, 1)
+        first_child = record.index("StringFileInfo".encode("utf-16-le")) - 6
+        for at, length in ((0, 0), (first_child, 0), (first_child, 5)):
+            with self.subTest(at=at, length=length):
+                broken = record[:at] + struct.pack("<H", length) + record[at + 2:]
+                with self.assertRaises(ValueError):
+                    version_record(broken)
 
     def test_size_within_budget(self):
         # One small file beside the game: 256 KiB at most.

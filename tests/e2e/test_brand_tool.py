@@ -223,8 +223,9 @@ class BrandTool(unittest.TestCase):
         self.assertRegex(said, r"large\.exe would be \d+ bytes unsigned, over the bound of 262144 bytes \(256 KiB\)")
         self.assertIn(f"Its icon (large.ico) takes {len(icon)} bytes of it", said)
         self.assertEqual((self.folder / "large.exe").read_bytes(), b"an earlier run's")
+        self.assertIn("note: image 1 of the icon (256x256) is stored uncompressed", said)
         code, out, err = self.brand("in.exe", "large.exe", "--icon", "large.ico", "--allow-large")
-        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(code, 0, err)
         self.assertGreater((self.folder / "large.exe").stat().st_size, 262144)
 
     def test_show_tells_what_another_tool_left(self):

@@ -23,6 +23,7 @@ import xml.etree.ElementTree as ElementTree
 import zipfile
 from pathlib import Path
 
+import brand_files
 import test_executable as exe_format
 
 BUILD = Path(os.environ["QS_BUILD_DIR"])
@@ -144,7 +145,10 @@ class ReproducibleRelease(unittest.TestCase):
         for name, pair in ((EXE, cls.exes), (zip_name(), cls.zips)):
             print(f"{name}: SHA-256 {' and '.join(sha256(data) for data in pair)}", flush=True)
 
-        small_icon(root / "zone.ico")
+        # The team's icon as the README makes it: scripts/team-icon from one 256-pixel PNG.
+        (root / "zone.png").write_bytes(brand_files.png(256, (0x30, 0xA0, 0x40, 0xFF)))
+        subprocess.run([str(cls.source / "scripts/team-icon"), str(root / "zone.png"), str(root / "zone.ico")],
+                       check=True, capture_output=True)
         settings = [f"-D{name}={value}" for name, value in TEAM.items()] + [f"-DQS_ICON={root / 'zone.ico'}"]
         cls.printed.append(release(cls.source, cls.folder, env, settings))
         cls.team_exe = (cls.folder / EXE).read_bytes()
@@ -178,6 +182,16 @@ class ReproducibleRelease(unittest.TestCase):
             for exe, encoding in itertools.product((self.exes[1], self.team_exe), ("utf-8", "utf-16-le")):
                 with self.subTest(path=str(path), encoding=encoding):
                     self.assertNotIn(str(path).encode(encoding), exe)
+
+    def test_the_readmes_icon_recipe_keeps_its_256_pixel_image_png_and_the_launcher_small(self):
+        icon = (self.folder.parent / "zone.ico").read_bytes()
+        count = struct.unpack_from("<H", icon, 4)[0]
+        entries = [struct.unpack_from("<BBBBHHII", icon, 6 + 16 * i) for i in range(count)]
+        self.assertEqual(sorted(e[0] or 256 for e in entries), [16, 32, 48, 256])
+        self.assertEqual({e[5] for e in entries}, {32})
+        large = next(e for e in entries if e[0] == 0)
+        self.assertEqual(icon[large[7]:large[7] + 8], b"\x89PNG\r\n\x1a\n")
+        self.assertLessEqual(len(self.team_exe), 262144)
 
     def test_the_zip_holds_exactly_the_shipped_files(self):
         with zipfile.ZipFile(self.team_zip) as archive:

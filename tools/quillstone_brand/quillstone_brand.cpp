@@ -399,7 +399,16 @@ std::optional<Failure> check_settings(const Settings& s, std::vector<IconImage>&
         if (!ico.error.empty())
             return refused("--icon \"" + utf8(*s.icon) + "\" is refused: " + ico.error +
                            "; convert the image to one holding 16, 32, 48 and 256 pixel images, the 256 pixel one "
-                           "PNG-compressed (e.g. ImageMagick: convert zone.png -define icon:auto-resize=256,48,32,16 zone.ico)");
+                           "PNG-compressed (README: \"A small icon\"; on Linux, scripts/team-icon zone.png zone.ico)");
+        // Windows keeps a 256-pixel image as PNG; stored as a bitmap it alone is about 264 KiB.
+        for (std::size_t i = 0; i < ico.images.size(); ++i) {
+            const qs::ImageShape shape = qs::icon_image_shape(ico.images[i].data);
+            if (shape.width >= 256 && !shape.png)
+                write(STD_ERROR_HANDLE, "quillstone_brand: note: image " + std::to_string(i + 1) + " of the icon (" +
+                                            std::to_string(shape.width) + "x" + std::to_string(shape.height) +
+                                            ") is stored uncompressed, " + std::to_string(ico.images[i].data.size()) +
+                                            " bytes; PNG-compressed it takes a small part of that\n");
+        }
         icon = std::move(ico.images);
     }
     return std::nullopt;

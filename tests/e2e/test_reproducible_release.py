@@ -244,7 +244,8 @@ class ReproducibleRelease(unittest.TestCase):
         self.assertEqual(manifest.find("{urn:schemas-microsoft-com:asm.v1}description").text, "Zone Launcher")
         self.assertEqual(exe_format.string_table_entry(exe_format.resource(6, 1, exe), 1), TEAM["QS_CHANGELOG_URL"])
         group = exe_format.resource(14, "MAINICON", exe)
-        self.assertEqual(struct.unpack_from("<HHHBB", group), (0, 1, 1, 16, 16))
+        # The team's icon, its four images (16 pixels first, as scripts/team-icon writes them).
+        self.assertEqual(struct.unpack_from("<HHHBB", group), (0, 1, 4, 16, 16))
         self.assertEqual(readme.splitlines()[0], "Zone Launcher")
         self.assertNotIn("QUILLSTONE", readme)
         self.assertNotIn("@QS_", readme)

@@ -19,13 +19,24 @@ set(QS_CHANGELOG_URL "https://github.com/quillstonemod/updater_links/blob/master
     CACHE STRING "Address the update prompt's Change log button opens")
 set(QS_ICON "${PROJECT_SOURCE_DIR}/resources/quillstone.ico" CACHE FILEPATH "The executable's icon (.ico)")
 
+# Every refused setting is named in one run: each is gathered here, and the configure stops
+# once all are checked. Read before the cache entry goes: the message names the value as it
+# was given.
+set(qs_refusals "")
 function(qs_refuse name why)
-  # Read before the cache entry goes: the message names the value as it was given.
   set(given "${${name}}")
   unset(${name} CACHE)
-  message(FATAL_ERROR "${name}=\"${given}\" is refused: ${why}\n"
-                      "It has been removed from the cache; configure again with another -D${name}=... "
-                      "or without it for the default.")
+  # Indented, so that CMake prints the line as it is and a suggestion can be copied whole.
+  set(qs_refusals "${qs_refusals}  ${name}=\"${given}\" is refused: ${why}\n" PARENT_SCOPE)
+endfunction()
+
+# A value that holds &, ? or a blank is quoted wherever it is suggested: a Command Prompt
+# takes & as the end of a command.
+function(qs_quoted out value)
+  if(value MATCHES "[&? ]")
+    set(value "\"${value}\"")
+  endif()
+  set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
 # Control characters, DEL included: nothing a version record or a manifest should carry.
@@ -64,18 +75,21 @@ foreach(name IN ITEMS QS_PRODUCT_NAME QS_COMPANY_NAME)
 endforeach()
 
 # Four numbers of 0 to 65535, as the version record's fixed part holds them.
+set(qs_version_numbers "")
 if(NOT QS_FILE_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
   qs_refuse(QS_FILE_VERSION "write four numbers separated by full stops, e.g. -DQS_FILE_VERSION=1.4.0.0")
+else()
+  foreach(part IN ITEMS ${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4})
+    string(REGEX REPLACE "^0+([0-9])" "\\1" part "${part}")
+    string(LENGTH "${part}" digits)
+    if(digits GREATER 5 OR part GREATER 65535)
+      qs_refuse(QS_FILE_VERSION "each number must be at most 65535, e.g. -DQS_FILE_VERSION=1.4.0.0")
+      break()
+    endif()
+    # 01 and 1 are the same number in the fixed part: the text says it the same way.
+    list(APPEND qs_version_numbers ${part})
+  endforeach()
 endif()
-set(qs_version_numbers "")
-foreach(part IN ITEMS ${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4})
-  if(part GREATER 65535)
-    qs_refuse(QS_FILE_VERSION "each number must be at most 65535, e.g. -DQS_FILE_VERSION=1.4.0.0")
-  endif()
-  # 01 and 1 are the same number in the fixed part: the text says it the same way.
-  math(EXPR part "${part}")
-  list(APPEND qs_version_numbers ${part})
-endforeach()
 string(JOIN "." QS_FILE_VERSION_TEXT ${qs_version_numbers})
 string(JOIN "," QS_FILE_VERSION_NUMBERS ${qs_version_numbers})
 
@@ -87,6 +101,7 @@ elseif(NOT QS_CHANGELOG_URL MATCHES "^https?://[^/ ]+")
   qs_refuse(QS_CHANGELOG_URL "write a web address starting with https:// (or http://), e.g. -DQS_CHANGELOG_URL=https://example.org/changes.html")
 elseif(QS_CHANGELOG_URL MATCHES "[ ${qs_controls}]")
   string(REPLACE " " "%20" better "${QS_CHANGELOG_URL}")
+  qs_quoted(better "${better}")
   qs_refuse(QS_CHANGELOG_URL "write blanks as %20 and leave out control characters: -DQS_CHANGELOG_URL=${better}")
 elseif(QS_CHANGELOG_URL MATCHES "[\"\\\\<>]")
   qs_refuse(QS_CHANGELOG_URL "write \" as %22, \\ as %5C, < as %3C and > as %3E")
@@ -95,17 +110,17 @@ elseif(NOT QS_CHANGELOG_URL MATCHES "^[!-~]+$")
 endif()
 
 get_filename_component(qs_icon "${QS_ICON}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
+set(qs_icon_header "")
+if(EXISTS "${qs_icon}" AND NOT IS_DIRECTORY "${qs_icon}")
+  file(READ "${qs_icon}" qs_icon_header LIMIT 6 HEX)
+endif()
 if(NOT EXISTS "${qs_icon}" OR IS_DIRECTORY "${qs_icon}")
   qs_refuse(QS_ICON "no such file; give the path of an .ico file, e.g. -DQS_ICON=\${PWD}/zone.ico")
-endif()
-file(READ "${qs_icon}" qs_icon_header LIMIT 4 HEX)
-if(NOT qs_icon_header STREQUAL "00000100")
+elseif(NOT qs_icon_header MATCHES "^00000100(..)(..)$")
   qs_refuse(QS_ICON "not an icon (.ico) file; convert the image to one holding 16, 32, 48 and 256 pixel images, "
                     "the 256 pixel one PNG-compressed (README: \"A small icon\"; on Linux, scripts/team-icon zone.png zone.ico)")
-endif()
-# Windows keeps a 256-pixel image as PNG; stored as a bitmap it alone is about 264 KiB.
-file(READ "${qs_icon}" qs_icon_count OFFSET 4 LIMIT 2 HEX)
-if(qs_icon_count MATCHES "^(..)(..)$")
+else()
+  # Windows keeps a 256-pixel image as PNG; stored as a bitmap it alone is about 264 KiB.
   math(EXPR qs_icon_count "0x${CMAKE_MATCH_2}${CMAKE_MATCH_1}")
   foreach(i RANGE 1 ${qs_icon_count})
     math(EXPR entry "6 + 16 * (${i} - 1)")
@@ -120,6 +135,12 @@ if(qs_icon_count MATCHES "^(..)(..)$")
       endif()
     endif()
   endforeach()
+endif()
+
+if(NOT qs_refusals STREQUAL "")
+  message(FATAL_ERROR "These settings are refused, and nothing was configured:\n${qs_refusals}"
+                      "Each has been removed from the cache. Give the settings again as suggested above "
+                      "(to scripts/release, or to cmake), or leave one out for its default.")
 endif()
 set(QS_ICON_FILE "${qs_icon}")
 file(SIZE "${qs_icon}" QS_ICON_BYTES)

@@ -44,6 +44,12 @@ std::string replaced(std::string_view value, char from, std::string_view to) {
     return out;
 }
 
+// A value that holds &, ? or a blank, quoted wherever it is suggested: a Command Prompt takes
+// & as the end of a command.
+std::string quoted(std::string value) {
+    return value.find_first_of("&? ") == std::string::npos ? value : "\"" + value + "\"";
+}
+
 // As the configure step pairs quotes: each "..." becomes “...”, a quote left over ”.
 std::string typographic_quotes(std::string_view value) {
     std::string out;
@@ -88,7 +94,8 @@ std::optional<std::string> url_refusal(std::string_view value, std::string_view 
                "https://example.org/changes.html";
     for (const char c : value)
         if (c == ' ' || is_control(c))
-            return "write blanks as %20 and leave out control characters: " + std::string(spelled) + replaced(value, ' ', "%20");
+            return "write blanks as %20 and leave out control characters: " + std::string(spelled) +
+                   quoted(replaced(value, ' ', "%20"));
     if (holds(value, "\"\\<>")) return "write \" as %22, \\ as %5C, < as %3C and > as %3E";
     for (const char c : value)
         if (c < '!' || c > '~')

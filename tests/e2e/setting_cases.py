@@ -30,6 +30,8 @@ REFUSED = [
      "write a web address starting with https:// (or http://), e.g. {spelled}https://example.org/changes.html"),
     ("QS_CHANGELOG_URL", "https://example.org/my changes.html",
      "write blanks as %20 and leave out control characters: {spelled}https://example.org/my%20changes.html"),
+    ("QS_CHANGELOG_URL", "https://example.org/my changes?lang=uk&since=2.6",
+     'write blanks as %20 and leave out control characters: {spelled}"https://example.org/my%20changes?lang=uk&since=2.6"'),
     ("QS_CHANGELOG_URL", "https://example.org/<changes>", 'write " as %22, \\ as %5C, < as %3C and > as %3E'),
     ("QS_CHANGELOG_URL", "https://example.org/история",
      "write letters beyond ASCII percent-encoded, as a browser's address bar copies them (e.g. %D0%B8 for и)"),

@@ -228,6 +228,16 @@ class BrandTool(unittest.TestCase):
         self.assertEqual(code, 0, err)
         self.assertGreater((self.folder / "large.exe").stat().st_size, 262144)
 
+    def test_every_refused_setting_is_named_in_one_run(self):
+        code, out, err = self.brand("in.exe", "bad.exe", "--name", 'Zone "Gold" Launcher', "--company", "Zone & Co",
+                                    "--changelog", "https://example.org/my changes?lang=uk&since=2.6")
+        self.assertEqual(code, 2, out + err)
+        lines = err.splitlines()
+        for suggestion in ('--name "Zone “Gold” Launcher"', '--company "Zone and Co"',
+                           '--changelog "https://example.org/my%20changes?lang=uk&since=2.6"'):
+            with self.subTest(suggestion):
+                self.assertTrue(any(line.rstrip().endswith(suggestion) for line in lines), err)
+
     def test_show_tells_what_another_tool_left(self):
         shown = self.show("in.exe")
         self.assertEqual((shown["ProductName"], shown["icon group MAINICON"], shown["duplicates"], shown["signed"]),

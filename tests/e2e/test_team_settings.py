@@ -49,6 +49,17 @@ class TeamSettings(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(self.cached("QS_COMPANY_NAME"), "QUILLSTONE Mod Team")
 
+    def test_every_refused_setting_is_named_in_one_run_each_on_a_line_that_can_be_copied(self):
+        done = self.configure('-DQS_PRODUCT_NAME=Zone "Gold" Launcher', "-DQS_COMPANY_NAME=Zone & Co",
+                              "-DQS_CHANGELOG_URL=https://example.org/my changes?lang=uk&since=2.6")
+        self.assertNotEqual(done.returncode, 0)
+        lines = done.stderr.splitlines()
+        for suggestion in ('-DQS_PRODUCT_NAME="Zone “Gold” Launcher"', '-DQS_COMPANY_NAME="Zone and Co"',
+                           '-DQS_CHANGELOG_URL="https://example.org/my%20changes?lang=uk&since=2.6"'):
+            with self.subTest(suggestion):
+                self.assertTrue(any(line.rstrip().endswith(suggestion) for line in lines), done.stderr)
+        self.assertIn("Give the settings again as suggested above", " ".join(done.stderr.split()))
+
     def test_an_address_with_a_query_and_names_beyond_ascii_are_taken(self):
         url = "https://example.org/forum/viewtopic.php?t=42&lang=ru#changes"
         done = self.configure(f"-DQS_CHANGELOG_URL={url}", "-DQS_COMPANY_NAME=Команда «Зона»",

@@ -385,13 +385,16 @@ std::optional<Failure> check_settings(const Settings& s, std::vector<IconImage>&
                  {s.company, qs::ProductSetting::company_name, "--company"},
                  {s.version, qs::ProductSetting::file_version, "--version"},
                  {s.changelog, qs::ProductSetting::changelog_url, "--changelog"}};
+    // Every refused setting in one run, each on a line of its own, as the configure step says them.
+    std::string all;
     for (const auto& rule : rules) {
         if (!rule.value) continue;
         if (const auto why = qs::setting_refusal(rule.setting, *rule.value, std::string(rule.option) + " ")) {
             const std::string given = "\"" + *rule.value + "\"";
-            return refused(std::string(rule.option) + " " + given + " is refused: " + *why);
+            all += (all.empty() ? "" : "\nquillstone_brand: ") + std::string(rule.option) + " " + given + " is refused: " + *why;
         }
     }
+    if (!all.empty()) return refused(all);
     if (s.icon) {
         const std::optional<std::string> file = read_file(*s.icon);
         if (!file) return refused("--icon \"" + utf8(*s.icon) + "\" is refused: no such file; give the path of an .ico file");

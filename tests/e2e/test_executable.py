@@ -112,6 +112,28 @@ class Executable(unittest.TestCase):
         # One small file beside the game: 256 KiB at most.
         self.assertLessEqual(EXE.stat().st_size, 256 * 1024)
 
+    def test_the_readmes_size_figures_are_this_builds(self):
+        # "A small file" names the default launcher's size for each compiler and what the
+        # pinned toolchain's leaves for a team's icon: this stack measures its own figure.
+        readme = " ".join((SOURCE / "README.md").read_text(encoding="utf-8").split())
+        said = re.search(r"The default launcher takes ([\d,]+) bytes when the pinned toolchain builds it \(GCC (\d+)\), "
+                         r"and ([\d,]+) bytes with GCC (\d+), of which its icon is ([\d,]+) bytes .*? leaves ([\d,]+) bytes "
+                         r"for yours", readme)
+        self.assertIsNotNone(said, "the paragraph on the launcher's size is not where this test reads it")
+        number = lambda text: int(text.replace(",", ""))
+        sizes = {said[2]: number(said[1]), said[4]: number(said[3])}
+        compiler = "".join(p.read_text() for p in BUILD.glob("CMakeFiles/*/CMakeCXXCompiler.cmake"))
+        gcc = re.search(r'set\(CMAKE_CXX_COMPILER_VERSION "(\d+)', compiler)
+        gcc = gcc[1] if gcc else None
+        size = EXE.stat().st_size
+        icon = (SOURCE / "resources/quillstone.ico").stat().st_size
+        self.assertEqual(number(said[5]), icon)
+        if gcc not in sizes:
+            self.skipTest(f"the README names no figure for GCC {gcc}")
+        self.assertEqual(sizes[gcc], size, f"README: GCC {gcc} builds {sizes[gcc]} bytes; this build is {size}")
+        if gcc == said[2]:
+            self.assertEqual(number(said[6]), 262144 - (size - icon))
+
     def test_manifest(self):
         ns = {"a": "urn:schemas-microsoft-com:asm.v1", "v3": "urn:schemas-microsoft-com:asm.v3",
               "c": "urn:schemas-microsoft-com:compatibility.v1",

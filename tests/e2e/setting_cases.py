@@ -14,6 +14,8 @@ REFUSED = [
     ("QS_PRODUCT_NAME", 'Zone "Gold', 'write typographic quotes instead: {spelled}"Zone ”Gold"'),
     ("QS_PRODUCT_NAME", "Zone & Co", 'write "and" instead of &: {spelled}"Zone and Co"'),
     ("QS_PRODUCT_NAME", "Zone <Gold>", 'backslashes, < and > cannot be written there: {spelled}"Zone Gold"'),
+    ("QS_PRODUCT_NAME", "Zone\\Gold", 'backslashes, < and > cannot be written there: {spelled}"ZoneGold"'),
+    ("QS_COMPANY_NAME", "Zone\x7fMods", "it may not hold tabs, line breaks or other control characters."),
     ("QS_COMPANY_NAME", "Zone\tMods", "it may not hold tabs, line breaks or other control characters."),
     ("QS_PRODUCT_NAME", "   ", "it must not be empty."),
     # Blanks and invisible characters of other scripts show as nothing too.
@@ -24,10 +26,17 @@ REFUSED = [
     ("QS_FILE_VERSION", "1.4", "write four numbers separated by full stops, e.g. {spelled}1.4.0.0"),
     ("QS_FILE_VERSION", "1.4.0.7b", "write four numbers separated by full stops, e.g. {spelled}1.4.0.0"),
     ("QS_FILE_VERSION", "1.4.0.65536", "each number must be at most 65535, e.g. {spelled}1.4.0.0"),
+    ("QS_FILE_VERSION", "1.4.0.4294967296", "each number must be at most 65535, e.g. {spelled}1.4.0.0"),
+    ("QS_FILE_VERSION", "1.4.0.7.1", "write four numbers separated by full stops, e.g. {spelled}1.4.0.0"),
+    ("QS_FILE_VERSION", "1..0.7", "write four numbers separated by full stops, e.g. {spelled}1.4.0.0"),
     ("QS_CHANGELOG_URL", "example.org/changes",
      "write a web address starting with https:// (or http://), e.g. {spelled}https://example.org/changes.html"),
     ("QS_CHANGELOG_URL", "https:///changes",
      "write a web address starting with https:// (or http://), e.g. {spelled}https://example.org/changes.html"),
+    ("QS_CHANGELOG_URL", "https:// example.org/changes",
+     "write a web address starting with https:// (or http://), e.g. {spelled}https://example.org/changes.html"),
+    ("QS_CHANGELOG_URL", "https://example.org/\x7fchanges",
+     "write blanks as %20 and leave out control characters: {spelled}https://example.org/\x7fchanges"),
     ("QS_CHANGELOG_URL", "https://example.org/my changes.html",
      "write blanks as %20 and leave out control characters: {spelled}https://example.org/my%20changes.html"),
     ("QS_CHANGELOG_URL", "https://example.org/my changes?lang=uk&since=2.6",
@@ -36,6 +45,9 @@ REFUSED = [
     ("QS_CHANGELOG_URL", "https://example.org/история",
      "write letters beyond ASCII percent-encoded, as a browser's address bar copies them (e.g. %D0%B8 for и)"),
 ]
+
+# Values at the edge of what is taken, which both must take.
+ACCEPTED = [("QS_FILE_VERSION", "65535.65535.65535.65535"), ("QS_PRODUCT_NAME", "Z" * 8000)]
 
 # (name, the file's bytes or None for no file, why)
 REFUSED_ICONS = [

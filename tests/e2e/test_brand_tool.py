@@ -10,7 +10,7 @@ import unittest
 
 import brand_files
 from qs_e2e import BUILD, LOCALES, WINE, wine_env
-from setting_cases import OPTIONS, REFUSED, REFUSED_ICONS, message
+from setting_cases import ACCEPTED, OPTIONS, REFUSED, REFUSED_ICONS, message
 
 TOOL = BUILD / "quillstone_brand.exe"
 ZONE = ["--name", "Zone Launcher", "--company", "Zone Mods", "--version", "1.4.0.7",
@@ -134,6 +134,7 @@ class BrandTool(unittest.TestCase):
             ("nothing to change", [], "nothing to change"),
             ("unknown option", ["--product", "Zone"], "unknown option --product"),
             ("option without a value", ["--name"], "--name needs a value"),
+            ("option given twice", ["--name", "Zone", "--name", "Zone Launcher"], "--name is given twice"),
         ]
         (self.folder / "zone_notes.txt").write_text("notes\n")
         for name, args, expected in cases:
@@ -190,9 +191,11 @@ class BrandTool(unittest.TestCase):
 
     def test_launchers_not_as_released_are_refused_before_anything_is_written(self):
         launcher = (self.folder / "in.exe").read_bytes()
+        pe = struct.unpack_from("<I", launcher, 0x3C)[0]
         cases = [  # (case, the file, what branding it says, whether --show refuses it too)
             *((f"cut at {n} bytes", launcher[:n], "is not a Windows executable", True)
               for n in (512, 1024, 4096, 65536, 229376)),
+            ("no PE signature", launcher[:pe] + b"PX\0\0" + launcher[pe + 4:], "is not a Windows executable", True),
             # Not damaged, but what the resource functions would drop: shown, never branded.
             ("8 bytes after its last section", launcher + b"12345678", "has 8 bytes after its last section", False),
         ]
@@ -202,6 +205,11 @@ class BrandTool(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         cases.append(("a version record in two languages", (self.folder / "twice.exe").read_bytes(),
                       "holds more than one copy of a resource (version record 1 in languages 0 1033)", False))
+        shutil.copy(self.folder / "in.exe", self.folder / "groups.exe")
+        done = self.run_wine(BUILD / "tools/patch_resources.exe", "groups.exe", "--second-icon-group")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        cases.append(("two icon groups", (self.folder / "groups.exe").read_bytes(),
+                      "holds more than one copy of a resource (2 icon groups)", False))
         for case, data, says, show_refuses in cases:
             with self.subTest(case):
                 (self.folder / "damaged.exe").write_bytes(data)
@@ -227,6 +235,13 @@ class BrandTool(unittest.TestCase):
         code, out, err = self.brand("in.exe", "large.exe", "--icon", "large.ico", "--allow-large")
         self.assertEqual(code, 0, err)
         self.assertGreater((self.folder / "large.exe").stat().st_size, 262144)
+
+    def test_values_at_the_edge_of_what_is_taken_are_taken(self):
+        for name, value in ACCEPTED:
+            with self.subTest(name):
+                # A name of 8,000 bytes makes a launcher over the bound: the setting is taken all the same.
+                code, out, err = self.brand("in.exe", "edge.exe", OPTIONS[name], value, "--allow-large")
+                self.assertEqual((code, err), (0, ""))
 
     def test_every_refused_setting_is_named_in_one_run(self):
         code, out, err = self.brand("in.exe", "bad.exe", "--name", 'Zone "Gold" Launcher', "--company", "Zone & Co",

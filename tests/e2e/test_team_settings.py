@@ -8,7 +8,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from setting_cases import REFUSED, REFUSED_ICONS, message
+from setting_cases import ACCEPTED, REFUSED, REFUSED_ICONS, message
 
 BUILD = Path(os.environ["QS_BUILD_DIR"])
 SOURCE = Path(os.environ["QS_SOURCE_DIR"])
@@ -48,6 +48,13 @@ class TeamSettings(unittest.TestCase):
         done = self.configure()
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(self.cached("QS_COMPANY_NAME"), "QUILLSTONE Mod Team")
+
+    def test_values_at_the_edge_of_what_is_taken_are_taken(self):
+        for name, value in ACCEPTED:
+            with self.subTest(name):
+                done = self.configure(f"-D{name}={value}")
+                self.assertEqual(done.returncode, 0, done.stderr[-2000:])
+                self.configure(f"-U{name}")
 
     def test_every_refused_setting_is_named_in_one_run_each_on_a_line_that_can_be_copied(self):
         done = self.configure('-DQS_PRODUCT_NAME=Zone "Gold" Launcher', "-DQS_COMPANY_NAME=Zone & Co",

@@ -1,5 +1,6 @@
 // patch_resources EXE TEXTS
 // patch_resources EXE --neutral-copy
+// patch_resources EXE --second-icon-group
 // TEXTS is a UTF-8 file of four lines: product name, company name, file version and
 // change-log address (a file, since Wine hands non-ASCII arguments over only as far as
 // the Unix locale lets it).
@@ -7,7 +8,8 @@
 // version record (every string and the fixed version, in the language the record already
 // has) and the string-table block that holds the change-log address. Written with
 // BeginUpdateResourceW, UpdateResourceW and EndUpdateResourceW. With --neutral-copy it adds
-// a second copy of the version record, in the neutral language (0), beside the one there.
+// a second copy of the version record, in the neutral language (0), beside the one there;
+// with --second-icon-group a second icon group beside MAINICON.
 // Exit status: 0 when written; 1 on wrong arguments or when Windows refuses, with its error.
 #include <cstdio>
 #include <string>
@@ -178,10 +180,33 @@ int add_neutral_copy(const std::wstring& exe) {
     return EndUpdateResourceW(update, FALSE) ? 0 : fail("EndUpdateResourceW");
 }
 
+// A second icon group, SECOND, with the same images as MAINICON, as some editors leave one.
+int add_second_icon_group(const std::wstring& exe) {
+    std::vector<BYTE> group;
+    if (const HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
+        const WORD language = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);  // as the build writes every resource
+        if (const HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(14), L"MAINICON", language)) {
+            const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+            if (bytes != nullptr) group.assign(bytes, bytes + SizeofResource(module, found));
+        }
+        FreeLibrary(module);
+    }
+    if (group.empty()) return fail("reading the icon group");
+    const HANDLE update = BeginUpdateResourceW(exe.c_str(), FALSE);
+    if (update == nullptr) return fail("BeginUpdateResourceW");
+    if (!UpdateResourceW(update, MAKEINTRESOURCEW(14), L"SECOND", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                         group.data(), static_cast<DWORD>(group.size()))) {
+        EndUpdateResourceW(update, TRUE);
+        return fail("UpdateResourceW");
+    }
+    return EndUpdateResourceW(update, FALSE) ? 0 : fail("EndUpdateResourceW");
+}
+
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[2]) == "--neutral-copy") {
+    if (argc == 3 && (std::string(argv[2]) == "--neutral-copy" || std::string(argv[2]) == "--second-icon-group")) {
         const std::string exe_narrow = argv[1];
-        return add_neutral_copy(std::wstring(exe_narrow.begin(), exe_narrow.end()));
+        const std::wstring exe(exe_narrow.begin(), exe_narrow.end());
+        return std::string(argv[2]) == "--neutral-copy" ? add_neutral_copy(exe) : add_second_icon_group(exe);
     }
     const std::vector<std::wstring> texts = argc == 3 ? read_lines(argv[2]) : std::vector<std::wstring>{};
     WORD parts[4];

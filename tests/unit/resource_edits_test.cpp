@@ -57,6 +57,11 @@ TEST(VersionRecordEdit, ChangesWhatItIsAskedAndKeepsTheRest) {
     EXPECT_EQ(fixed->file, (std::array<std::uint16_t, 4>{1, 4, 0, 7}));
     EXPECT_EQ(fixed->product, (std::array<std::uint16_t, 4>{1, 4, 0, 7}));
     EXPECT_EQ(version_string(*again, u"InternalName"), u"");
+    // A key that is there is changed in its place, never added beside it.
+    set_version_string(root, u"CompanyName", u"Zone Modding");
+    std::size_t companies = 0;
+    for (const VersionNode& entry : root.children[0].children[0].children) companies += entry.key == u"CompanyName";
+    EXPECT_EQ(companies, 1u);
     EXPECT_EQ(again->children[1].children[0].bytes, words({0x0409, 0x04E4}));
 }
 

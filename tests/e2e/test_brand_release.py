@@ -14,8 +14,9 @@ from qs_e2e import BUILD, LOCALES, SOURCE, WINE, wine_env
 sys.path.insert(0, str(SOURCE / "cmake"))
 import delay_import_table  # noqa: E402
 
-TEAM = {"QS_PRODUCT_NAME": "Zone Launcher", "QS_COMPANY_NAME": "Zone Mods", "QS_FILE_VERSION": "1.4.0.7",
-        "QS_CHANGELOG_URL": "https://example.org/zone/changes.html"}
+# Names beyond ASCII, with the typographic apostrophe and guillemets a team writes.
+TEAM = {"QS_PRODUCT_NAME": "Лаунчер Об’єднаної Зони", "QS_COMPANY_NAME": "Майстерня «Зв’язок»",
+        "QS_FILE_VERSION": "1.4.0.7", "QS_CHANGELOG_URL": "https://example.org/zone/changes.html?lang=uk&since=2.6#v2.7"}
 OPTION = {"QS_PRODUCT_NAME": "--name", "QS_COMPANY_NAME": "--company", "QS_FILE_VERSION": "--version",
           "QS_CHANGELOG_URL": "--changelog"}
 

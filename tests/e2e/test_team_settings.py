@@ -3,6 +3,7 @@ what to write instead, and never stays behind in the cache; an executable grown 
 bound is reported by the build, with the icon's share. Needs no display and no Wine."""
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -48,6 +49,18 @@ class TeamSettings(unittest.TestCase):
         done = self.configure()
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(self.cached("QS_COMPANY_NAME"), "QUILLSTONE Mod Team")
+
+    def test_an_icon_whose_256_pixel_image_is_uncompressed_is_named(self):
+        # One 256-pixel bitmap: 270,376 bytes, where PNG would take a small part of that.
+        pixels, mask = bytes(256 * 256 * 4), bytes(256 * 32)
+        dib = struct.pack("<IiiHHIIiiII", 40, 256, 512, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0) + pixels + mask
+        icon = self.folder / "large.ico"
+        icon.write_bytes(struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", 0, 0, 0, 0, 1, 32, len(dib), 22) + dib)
+        done = self.configure(f"-DQS_ICON={icon}")
+        self.assertEqual(done.returncode, 0, done.stderr[-2000:])
+        self.assertIn(f"QS_ICON: image 1 of {icon} (256 pixels) is stored uncompressed, {len(dib)} bytes",
+                      " ".join(done.stderr.split()))
+        self.configure("-UQS_ICON")
 
     def test_values_at_the_edge_of_what_is_taken_are_taken(self):
         for name, value in ACCEPTED:

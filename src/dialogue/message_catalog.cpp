@@ -12,7 +12,7 @@ struct CatalogRow {
 };
 
 // Looked up in this order; the first exact match wins.
-constexpr std::array<CatalogRow, 18> kCatalog{{
+constexpr std::array<CatalogRow, 23> kCatalog{{
     {"err_inconsistent",
      "Mod files in inconsistent state, update is required. Do you want to update now?",
      "Файлы мода рассогласованы, запуск невозможен без обновления. Желаете запустить обновление сейчас?"},
@@ -33,6 +33,45 @@ constexpr std::array<CatalogRow, 18> kCatalog{{
      "For a shortcut, that is its \"Start in\" folder.",
      "Запускайте лаунчер из корневой папки игры, в которой лежат CheckUpdates.exe и папка bin. "
      "Для ярлыка это папка в поле «Рабочая папка»."},
+    // What blocked a start, and what the player can do; Windows' own text follows.
+    {"err_start_blocked_integrity",
+     "Windows blocked it: Smart App Control, or an App Control policy, runs only files that it trusts, and this one "
+     "is not signed by a publisher that it knows. Windows Security's \"Protection history\" names what was "
+     "blocked. Ask the mod's team for signed files. Turning Smart App Control off is your own choice.",
+     "Windows заблокировала запуск: интеллектуальное управление приложениями (Smart App Control) или политика "
+     "App Control запускают только файлы, которым доверяют, а этот файл не подписан известным им издателем. "
+     "Что заблокировано, показывает «Журнал защиты» в приложении «Безопасность Windows». Попросите у команды "
+     "мода подписанные файлы. Отключать интеллектуальное управление приложениями или нет, решаете вы сами."},
+    {"err_start_blocked_virus",
+     "Windows' antivirus blocked it: it took the file for a threat. Windows Security's \"Protection history\" "
+     "names the detection. If you trust the mod, ask its team for a signed file and report the detection as a "
+     "mistake; allowing the file there is your own choice.",
+     "Антивирус Windows заблокировал запуск: он принял файл за угрозу. Что обнаружено, показывает «Журнал "
+     "защиты» в приложении «Безопасность Windows». Если вы доверяете моду, попросите у его команды подписанный "
+     "файл и сообщите об ошибочном срабатывании; разрешать файл там или нет, решаете вы сами."},
+    {"err_start_blocked_virus_deleted",
+     "Windows' antivirus removed the file as a threat. Windows Security's \"Protection history\" names the "
+     "detection and can restore the file. If you trust the mod, ask its team for a signed file and report the "
+     "detection as a mistake; restoring the file is your own choice.",
+     "Антивирус Windows удалил файл как угрозу. «Журнал защиты» в приложении «Безопасность Windows» "
+     "показывает, что обнаружено, и может восстановить файл. Если вы доверяете моду, попросите у его команды "
+     "подписанный файл и сообщите об ошибочном срабатывании; восстанавливать файл или нет, решаете вы сами."},
+    {"err_start_blocked_policy",
+     "A policy of this computer (AppLocker or a software restriction policy, set by its administrator) blocks "
+     "it. Ask whoever manages this computer to allow it, or ask the mod's team for signed files.",
+     "Политика этого компьютера (AppLocker или политика ограниченного использования программ, заданная "
+     "администратором) запрещает запуск. Попросите того, кто управляет компьютером, разрешить его, или "
+     "попросите у команды мода подписанные файлы."},
+    {"err_game_died_blocked",
+     "Windows blocked a file that the game loads (a DLL): Smart App Control, or an App Control policy, runs only "
+     "files that it trusts, and that file is not signed by a publisher that it knows. Windows Security's "
+     "\"Protection history\" names the file. Ask the mod's team for signed files. Turning Smart App Control off "
+     "is your own choice.",
+     "Windows заблокировала файл, который загружает игра (библиотеку DLL): интеллектуальное управление "
+     "приложениями (Smart App Control) или политика App Control запускают только файлы, которым доверяют, а этот "
+     "файл не подписан известным им издателем. Какой файл заблокирован, показывает «Журнал защиты» в приложении "
+     "«Безопасность Windows». Попросите у команды мода подписанные файлы. Отключать интеллектуальное управление "
+     "приложениями или нет, решаете вы сами."},
     {"err_game_died", "The game (%s) ended right after it started, with the code %x.",
      "Игра (%s) завершилась сразу после запуска с кодом %x."},
     {"err_game_died_dll",

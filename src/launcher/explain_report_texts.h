@@ -151,11 +151,11 @@ inline constexpr std::array<ReportText, static_cast<std::size_t>(T::count)> kTex
     {T::starts_nothing, "starts nothing", "ничего не запускает"},
     {T::game_end_rule,
      "Once the game runs, it waits for its end. A game that ends within {0} s of its start with a Windows error "
-     "code (0xC0000000 to 0xCFFFFFFF, other than 0xC000013A) or with 0xE06D7363 (a C++ exception nobody caught), "
-     "and was not killed with left Ctrl + F4, is reported in a box with its code and a reason; the launcher then ends with that code. Any other end gives 0.",
+     "code (0xC0000000 to 0xCFFFFFFF, other than 0xC000013A), with 0xE06D7363 (a C++ exception nobody caught) or "
+     "with 0x800711C7 (a file that Smart App Control blocked), and was not killed with left Ctrl + F4, is reported in a box with its code and a reason; the launcher then ends with that code. Any other end gives 0.",
      "Когда игра запущена, ждёт её завершения. Если игра завершилась не позже чем через {0} с после запуска с "
-     "кодом ошибки Windows (от 0xC0000000 до 0xCFFFFFFF, кроме 0xC000013A) или с кодом 0xE06D7363 (необработанное "
-     "исключение C++) и не была закрыта по левому Ctrl + F4, "
+     "кодом ошибки Windows (от 0xC0000000 до 0xCFFFFFFF, кроме 0xC000013A), с кодом 0xE06D7363 (необработанное "
+     "исключение C++) или с кодом 0x800711C7 (файл заблокирован Smart App Control) и не была закрыта по левому Ctrl + F4, "
      "показывает окно с кодом и причиной и завершается с этим кодом. При любом другом завершении код 0."},
     {T::more_not_shown, "... and {0} more like these, not shown", "... и ещё {0} таких же, не показаны"},
     {T::utf16_without_bom,

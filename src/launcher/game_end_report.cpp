@@ -24,6 +24,17 @@ constexpr std::array<Reason, 8> kReasons{{
     {CPP_EXCEPTION_CODE, "err_game_died_crash"},  // an unhandled C++ exception
 }};
 
+// A DLL that Smart App Control or an App Control policy refused: the game ends with the
+// NTSTATUS, or with the HRESULT of ERROR_SYSTEM_INTEGRITY_POLICY_VIOLATION. Windows' own text
+// follows the catalog's.
+constexpr std::array<std::uint32_t, 2> kBlocked{{0xC0E90002, 0x800711C7}};
+
+bool blocked(std::uint32_t code) {
+    for (const std::uint32_t b : kBlocked)
+        if (b == code) return true;
+    return false;
+}
+
 std::string_view reason_key(std::uint32_t code) {
     for (const Reason& r : kReasons)
         if (r.code == code) return r.key;
@@ -46,7 +57,7 @@ void replace_first(std::string& text, std::string_view placeholder, std::string_
 
 bool died_at_start(const ProcessEnd& end, bool killed_by_chord) {
     const bool ntstatus_error = (end.exit_code & 0xF0000000u) == 0xC0000000u && end.exit_code != STATUS_CONTROL_C_EXIT;
-    const bool crash = ntstatus_error || end.exit_code == CPP_EXCEPTION_CODE;
+    const bool crash = ntstatus_error || end.exit_code == CPP_EXCEPTION_CODE || blocked(end.exit_code);
     return end.known && !killed_by_chord && crash && end.lifetime_ms <= EARLY_END_MS;
 }
 
@@ -57,6 +68,7 @@ std::string died_at_start_text(std::string_view program, std::uint32_t code, std
     std::string text = localized_text("err_game_died", lang_id);
     replace_first(text, "%s", program);
     replace_first(text, "%x", hex_code(code));
+    if (blocked(code)) text += "\n\n" + localized_text("err_game_died_blocked", lang_id);
     if (const std::string_view key = reason_key(code); !key.empty()) {
         text += "\n\n" + localized_text(key, lang_id);
     } else if (const std::string_view reason = without_caption_line(windows_text);

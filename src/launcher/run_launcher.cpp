@@ -27,12 +27,24 @@ StartResult start(LauncherOs& os, const std::string& application, const std::str
     return os.start_elevated(application, blank == std::string::npos ? "" : command_line.substr(blank + 1));
 }
 
+// What blocked a start that Windows refused as untrusted, or nothing.
+std::string_view blocked_key(std::uint32_t error) {
+    switch (error) {
+        case ERROR_SYSTEM_INTEGRITY_POLICY_VIOLATION_CODE: return "err_start_blocked_integrity";
+        case ERROR_VIRUS_INFECTED_CODE: return "err_start_blocked_virus";
+        case ERROR_VIRUS_DELETED_CODE: return "err_start_blocked_virus_deleted";
+        case ERROR_ACCESS_DISABLED_BY_POLICY_CODE: return "err_start_blocked_policy";
+        default: return {};
+    }
+}
+
 // Tells the player that `program` did not start and why; the error code becomes the exit code.
 int report_failed_start(LauncherOs& os, const std::string& program, std::uint32_t error) {
     if (error == ERROR_CANCELLED_CODE) return static_cast<int>(error);  // the player said no just now
     const std::uint32_t lang = os.system_language_id();
     std::string text = localized_text("err_start_failed", lang);
     text.replace(text.find("%s"), 2, program);
+    if (const std::string_view key = blocked_key(error); !key.empty()) text += "\n\n" + localized_text(key, lang);
     text += "\n\n" + os.error_text(error, program);
     if (error == ERROR_FILE_NOT_FOUND_CODE || error == ERROR_PATH_NOT_FOUND_CODE) {
         text += "\n\n" + localized_text("err_start_folder_hint", lang);

@@ -151,8 +151,8 @@ const std::string kNotUtf8 =
     "Windows-1251), not in UTF-8. Such characters show as \"\xEF\xBF\xBD\".";
 const std::string kGameEndRule =
     "Once the game runs, it waits for its end. A game that ends within 60 s of its start with a Windows error code "
-    "(0xC0000000 to 0xCFFFFFFF, other than 0xC000013A) or with 0xE06D7363 (a C++ exception nobody caught), and was "
-    "not killed with left Ctrl + F4, is reported in a box with its code and a reason; the launcher then ends with "
+    "(0xC0000000 to 0xCFFFFFFF, other than 0xC000013A), with 0xE06D7363 (a C++ exception nobody caught) or with "
+    "0x800711C7 (a file that Smart App Control blocked), and was not killed with left Ctrl + F4, is reported in a box with its code and a reason; the launcher then ends with "
     "that code. Any other end gives 0.";
 const std::string kFuture = "A time in the future counts by its distance, as a past one does.";
 

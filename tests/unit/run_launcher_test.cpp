@@ -326,6 +326,52 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A start that Windows refused as untrusted: what blocked it and what the player can do, in
+// the player's language, then Windows' own text; the code is the exit code.
+TEST(BlockedStart, SaysWhatBlockedItAndWhatToDoInBothLanguages) {
+    const struct {
+        std::uint32_t error;
+        const char* english;  // the start of the catalog's text
+        const char* russian;
+    } cases[] = {
+        {4551, "Windows blocked it: Smart App Control, or an App Control policy, runs only files that it trusts",
+         "Windows заблокировала запуск: интеллектуальное управление приложениями (Smart App Control)"},
+        {225, "Windows' antivirus blocked it: it took the file for a threat.",
+         "Антивирус Windows заблокировал запуск: он принял файл за угрозу."},
+        {226, "Windows' antivirus removed the file as a threat.", "Антивирус Windows удалил файл как угрозу."},
+        {1260, "A policy of this computer (AppLocker or a software restriction policy, set by its administrator) "
+               "blocks it.",
+         "Политика этого компьютера (AppLocker или политика ограниченного использования программ"},
+    };
+    for (const auto& c : cases) {
+        for (const std::uint32_t lang : {0x0409u, 0x0419u}) {
+            SCOPED_TRACE(std::to_string(c.error) + " in " + std::to_string(lang));
+            FakeOs os;
+            os.state = {kNow - 3600 * kSecond, true, false};
+            os.game_error = c.error;
+            os.lang_id = lang;
+            EXPECT_EQ(run_launcher(os), static_cast<int>(c.error));
+            const auto boxes = os.only("failure");
+            ASSERT_EQ(boxes.size(), 1u);
+            const std::string first = lang == 0x0419 ? "failure Ошибка! | Не удалось запустить «bin\\xrEngine.exe»."
+                                                     : "failure Error! | Could not start \"bin\\xrEngine.exe\".";
+            const std::string reason = std::string("\n\n") + (lang == 0x0419 ? c.russian : c.english);
+            EXPECT_EQ(boxes[0].substr(0, first.size() + reason.size()), first + reason) << boxes[0];
+            // Protection history, signed files, and Windows' own text below all of it.
+            EXPECT_NE(boxes[0].find(lang == 0x0419 ? "подписанн" : "signed file"), std::string::npos) << boxes[0];
+            const std::string windows = "\n\nreason " + std::to_string(c.error) + " for bin\\xrEngine.exe";
+            EXPECT_EQ(boxes[0].substr(boxes[0].size() - windows.size()), windows) << boxes[0];
+        }
+    }
+    // The background check that Windows refuses starts the game all the same and asks nothing.
+    FakeOs os;
+    os.state = {kNow - 3, true, false};
+    os.updater_error = 4551;
+    EXPECT_EQ(run_launcher(os), 0);
+    EXPECT_TRUE(os.only("failure").empty());
+    EXPECT_EQ(os.published.size(), 1u);
+}
+
 TEST(RunLauncher, MissingGameWithAStaleCheckStartsTheUpdaterFirstThenSaysSo) {
     FakeOs os;
     os.state = {kNow - 3, true, false};
@@ -503,8 +549,29 @@ INSTANTIATE_TEST_SUITE_P(
         {"above_the_error_range", 0xD0000000, kEarly, false, nullptr},
         {"killed_by_the_chord", 1013, kEarly, true, nullptr},
         {"killed_by_the_chord_while_crashing", 0xC0000005, kEarly, true, nullptr},
+        // A DLL that Smart App Control refused, as NTSTATUS and as HRESULT: Windows' text follows.
+        {"blocked_by_smart_app_control", 0xC0E90002, kEarly, false,
+         "\n\nWindows blocked a file that the game loads (a DLL): Smart App Control"},
+        {"blocked_by_smart_app_control_hresult", 0x800711C7, kEarly, false,
+         "\n\nWindows blocked a file that the game loads (a DLL): Smart App Control"},
+        {"blocked_late_is_the_players_to_see", 0xC0E90002, kLate, false, nullptr},
     }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameEnd, ABlockedDllInRussianWithWindowsTextBelow) {
+    FakeOs os;
+    os.state = {kRecent, true, false};
+    os.lang_id = 0x0419;
+    os.game_end = {true, 0xC0E90002, kEarly};
+    os.status_texts = {{0xC0E90002, "Your organization used Device Guard to block this app."}};
+    EXPECT_EQ(run_launcher(os), static_cast<int>(0xC0E90002));
+    ASSERT_EQ(os.only("failure").size(), 1u);
+    const std::string box = os.only("failure")[0];
+    EXPECT_NE(box.find("с кодом 0xC0E90002.\n\nWindows заблокировала файл, который загружает игра (библиотеку DLL)"),
+              std::string::npos) << box;
+    EXPECT_NE(box.find("«Журнал защиты»"), std::string::npos) << box;
+    EXPECT_EQ(box.substr(box.size() - 56), "\n\nYour organization used Device Guard to block this app.") << box;
+}
 
 TEST(GameEnd, RussianBoxAndAnEndTheHandleCannotTell) {
     FakeOs os;

@@ -18,6 +18,7 @@ REASON = {
     0xC0000135: "A DLL that the game needs, or a function in one, is missing.",
     0xC000001D: "The processor lacks an instruction that the game needs.",
     0xC0000005: "Игра аварийно завершилась. Проверьте файлы мода",
+    0xC0E90002: "Windows blocked a file that the game loads (a DLL): Smart App Control",
 }
 
 
@@ -27,7 +28,7 @@ class GameEnd(LauncherTestCase):
                           what="the game's record")
 
     def test_a_game_that_dies_at_start_is_reported(self):
-        for lang, code in (("en", 0xC0000135), ("en", 0xC000001D), ("ru", 0xC0000005)):
+        for lang, code in (("en", 0xC0000135), ("en", 0xC000001D), ("ru", 0xC0000005), ("en", 0xC0E90002)):
             name = f"{lang}_{code:08X}"
             with self.subTest(name):
                 folder = GameFolder(f"died_{name}", CHECKED_NOW_RU if lang == "ru" else CHECKED_NOW)

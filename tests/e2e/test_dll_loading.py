@@ -4,7 +4,8 @@ import shutil
 import subprocess
 import unittest
 
-from qs_e2e import BUILD, DEADLINE, WINE, GameFolder, LauncherTestCase, key, us_date_time, windows_path, wine_env
+from qs_e2e import (BUILD, DEADLINE, WINE, GameFolder, LauncherTestCase, key, us_date_time, wait_until, windows_path,
+                    wine_env)
 
 PLANTED = BUILD / "stand_ins/planted_dll.dll"
 # Libraries that the window system and common controls pull in by name, and no known DLLs:
@@ -14,6 +15,7 @@ PLANTED = BUILD / "stand_ins/planted_dll.dll"
 PLANTED_AS = ["version.dll", "uxtheme.dll", "dwmapi.dll"]
 CHECKED_NOW = f"[main]\nlast_update_check={us_date_time()}\n"  # the game alone, no box
 ERROR_MOD_NOT_FOUND = 126
+ERROR_PROC_NOT_FOUND = 127
 
 
 class PlantedLibrary(LauncherTestCase):
@@ -70,6 +72,30 @@ class WindowSystemMissing(LauncherTestCase):
                 self.assertEqual(self.run_to_its_end(folder), ERROR_MOD_NOT_FOUND)
                 self.assertStarted(started)
                 self.assertTrue(folder.ini_unchanged())
+
+    def test_a_game_already_started_is_waited_for_before_the_launcher_ends(self):
+        # The window system's first use comes after the game's start: a library that cannot
+        # be loaded, or one that lacks a function, must not leave the game unwatched.
+        for name, broken, code in [("no_user32", (b"user32.dll", b"usxr32.dll"), ERROR_MOD_NOT_FOUND),
+                                   ("no_function", (b"GetAsyncKeyState", b"GetAsyncKeyStatX"), ERROR_PROC_NOT_FOUND)]:
+            with self.subTest(name):
+                folder = GameFolder(f"late_{name}", CHECKED_NOW)
+                exe = folder.path / "quillstone_updater.exe"
+                data = exe.read_bytes()
+                self.assertEqual(data.count(broken[0]), 1)
+                exe.write_bytes(data.replace(*broken))
+                env = dict(wine_env(self.locale), QS_STANDIN_LOG=windows_path(folder.log), QS_GAME_MODE="run:1500")
+                launcher = subprocess.Popen([WINE, str(BUILD / "tools/start_without_output.exe"), "quillstone_updater.exe"],
+                                            cwd=folder.path, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                            stderr=subprocess.DEVNULL, text=True)
+                game = wait_until(lambda: next((r["pid"] for r in folder.started() if r["program"] == "xrEngine"), None),
+                                  what="the game's record")
+                out, _ = launcher.communicate(timeout=DEADLINE)
+                self.assertEqual(int(out.split()[0]), code)
+                # When the launcher has ended, the game has too: no wait on it times out.
+                still = subprocess.run([WINE, str(BUILD / "tools/wait_exit_code.exe"), str(game), "0"], env=env,
+                                       capture_output=True, text=True, timeout=DEADLINE)
+                self.assertNotEqual(still.stdout.strip(), "timeout", "the launcher ended before the game")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "launcher/win/dll_loading.h"
 
+#include "launcher/win/launcher_os_win.h"
+
 #include <windows.h>
 
 #include <delayimp.h>
@@ -23,12 +25,15 @@ namespace {
 // A delay-loaded library (the window system) that cannot be loaded, or lacks a function,
 // would otherwise raise 0xC06D007E or 0xC06D007F, which nothing catches: the launcher
 // would die through Windows Error Reporting, its game already started. It ends instead,
-// with the Windows error code of the failure (126 for a library not found, 1114 for one
-// whose initialisation failed, as user32's does without a desktop), and nothing else runs:
-// what would come next needs the window system.
+// with the Windows error code of the failure (126 for a library not found, 127 for a function
+// it lacks, 1114 for one whose initialisation failed, as user32's does without a desktop),
+// and nothing else runs: what would come next needs the window system. A game already
+// started is waited for first, as the launcher would have watched it.
 FARPROC WINAPI delay_load_failed(unsigned notification, PDelayLoadInfo info) {
     if (notification == dliFailLoadLib || notification == dliFailGetProc) {
-        ExitProcess(info != nullptr && info->dwLastError != 0 ? info->dwLastError : ERROR_DLL_INIT_FAILED);
+        const DWORD error = info != nullptr && info->dwLastError != 0 ? info->dwLastError : ERROR_DLL_INIT_FAILED;
+        if (const HANDLE game = static_cast<HANDLE>(qs::win::watched_game())) WaitForSingleObject(game, INFINITE);
+        ExitProcess(error);
     }
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "launcher/win/launcher_os_win.h"
 
+#include "launcher/win/dll_loading.h"
+
 #include <windows.h>
 
 #include "dialogue/ask_update.h"
@@ -82,8 +84,15 @@ void WindowsLauncherOs::close_handle(ProcessHandle process) {
     if (process != 0) CloseHandle(as_handle(process));
 }
 
+namespace {
+HANDLE g_watched_game = nullptr;  // one thread; set before the first call into the window system after the start
+}
+
+void* watched_game() { return g_watched_game; }
+
 void WindowsLauncherOs::publish_game(ProcessHandle process) {
     if (process == 0) return;
+    g_watched_game = as_handle(process);
     const DWORD game = GetProcessId(as_handle(process));
     if (claim_ != nullptr) claim_->publish_game(game);
     // The game's first window comes later. Whether Windows lets a process take the

@@ -36,4 +36,9 @@ private:
     FolderClaim* claim_;
 };
 
+// The game the launcher watches, from its start on (null before): should the window system
+// fail to load later, the launcher still waits for that game's end, without the chord, which
+// needs the window system, before it ends with the load's error code.
+void* watched_game();
+
 }  // namespace qs::win

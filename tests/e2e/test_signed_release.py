@@ -257,12 +257,19 @@ class SignedRelease(unittest.TestCase):
                                     "--build-dir", cls.rebuilt], cls.env)
         print(f"in all: {time.monotonic() - started:.0f} s", flush=True)
 
-    def test_the_shipped_executable_verifies_against_the_ca(self):
+    def test_the_shipped_executable_and_the_kits_tool_verify_against_the_ca(self):
         self.assertEqual(sha256(self.exe), sha256((self.signed / IN_ZIP).read_bytes()))
-        done = run(["osslsigncode", "verify", "-CAfile", self.pki / "ca.pem", "-in", self.signed / IN_ZIP], self.env)
-        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
-        self.assertIn("Subject: /CN=Zone Mods signer", done.stdout)
-        self.assertIn("SHA256", done.stdout)
+        with zipfile.ZipFile(self.signed / KIT_NAME) as archive:
+            tool = archive.read("quillstone_team_kit/quillstone_brand.exe")
+        (self.root / "kit_tool.exe").write_bytes(tool)
+        for exe in (self.signed / IN_ZIP, self.root / "kit_tool.exe"):
+            with self.subTest(exe.name):
+                done = run(["osslsigncode", "verify", "-CAfile", self.pki / "ca.pem", "-in", exe], self.env)
+                self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+                self.assertIn("Subject: /CN=Zone Mods signer", done.stdout)
+                self.assertIn("SHA256", done.stdout)
+        # The kit holds the build's tool with the signature added, nothing else changed.
+        self.assertEqual(sha256(without_signature(tool, self.root)), sha256((self.signed / "quillstone_brand.exe").read_bytes()))
 
     def test_the_signed_launcher_runs_and_names_itself(self):
         folder = self.root / "game"

@@ -187,7 +187,8 @@ class VerifyRelease(unittest.TestCase):
                      self.env), "the release with the team's icon")
         icon.unlink()  # the player has the ZIP and the repository, nothing else
         rows = [  # (case, the ZIP, exit code, what the output must say)
-            ("the team kit", kit, 0, ["the same bytes", "signer: none"]),
+            # Signed by the release's --sign, as the launcher is.
+            ("the team kit", kit, 0, ["the same bytes", "subject: /CN=Zone Mods signer"]),
             ("the team kit with another tool", swapped, 1, ["quillstone_brand.exe is not the bytes that commit"]),
             ("a release with the team's icon", (team / ZIP_NAME).read_bytes(), 0, ["the same bytes", "QS_ICON: zone.ico"]),
         ]

@@ -41,7 +41,7 @@ constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
 
 // The folder's final path: subst and mapped drives, junctions and links resolved, and each
 // name spelled as its file system stores it, so that every path to the folder gives the same
-// text. Empty when it cannot be had (a share that cannot normalise every component).
+// text; on a share that will not normalise it, the path as opened. Empty when neither can be had.
 std::u16string final_path_key(HANDLE folder) {
     DWORD error = 0;
     const auto final_path = [&](DWORD flags) {
@@ -55,6 +55,10 @@ std::u16string final_path_key(HANDLE folder) {
     // A volume with neither a drive letter nor a mount folder has no DOS path; its device
     // path is just as much its own.
     if (path.empty() && error == ERROR_PATH_NOT_FOUND) path = final_path(FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
+    // A share refuses to normalise when the user may not read a parent folder: the path as
+    // opened then still names the folder alike for every user who can open it, where a file
+    // ID (asked next) may not be one on a network file system.
+    if (path.empty() && error == ERROR_ACCESS_DENIED) path = final_path(FILE_NAME_OPENED | VOLUME_NAME_DOS);
     return {path.begin(), path.end()};
 }
 

@@ -50,6 +50,15 @@ TEST(OptionOf, FindsTheFirstOptionAndIgnoresTheRest) {
         // Inside quotes, "" is a quote of the text that ends the quoted part.
         {"q.exe a\"b\"\" --explain", O::explain},
         {"q.exe \"a \"\" b\" --explain", O::none},  // the second quote of "b" opens a part that never closes
+        // Outside quotes, "" opens a quoted part and closes it: nothing of the text.
+        {"q.exe \"\"--explain", O::explain},
+        // The launcher reads its options as msvcrt.dll and CommandLineToArgvW do, not as the
+        // Universal CRT: here "" ends the quoted part, so --explain is inside the next one and
+        // goes to the game (the UCRT would take it as an option) ...
+        {"quillstone_updater.exe -ltx \"user \"\"2\"\".ltx\" --explain", O::none},
+        // ... and what follows the program's closing quote at once is an argument (the UCRT
+        // would see none).
+        {"\"C:\\Games\\quillstone_updater.exe\"--explain", O::explain},
         // Started by an unquoted path with blanks in it, as Windows passes the creator's line on.
         {"C:\\Games\\Quill stone\\quillstone_updater.exe --explain", O::explain, kOwnPath},
         {"C:\\Games\\Quill --explain\\quillstone_updater.exe", O::none, "C:\\Games\\Quill --explain\\quillstone_updater.exe"},
@@ -137,6 +146,7 @@ TEST(OptionsHelp, NamesTheLauncherByItsOwnFileName) {
         {"Z:/games/zone/launcher.exe", "launcher.exe"},
         {"quillstone_updater.exe", "quillstone_updater.exe"},
         {"", "quillstone_updater.exe"},  // Windows gave no path
+        {"C:\\Games\\zone@home.exe", "zone@home.exe"},  // an @ of the name is no placeholder
     };
     for (const Case& c : cases) {
         for (const std::uint32_t lang : {0x0409u, 0x0419u}) {

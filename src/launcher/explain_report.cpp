@@ -19,6 +19,7 @@
 #include "text/integer_text.h"
 #include "text/look_alikes.h"
 #include "text/utf8_text.h"
+#include "text/wtf8_text.h"
 
 namespace qs {
 namespace {
@@ -545,8 +546,9 @@ void explain_findings(Writer& w, const IniFindings& findings) {
 }
 
 void explain_commands(Writer& w, int indent, const LaunchCommands& commands) {
+    // The game gets its command line exactly; a reader is shown each lone surrogate once.
     if (!commands.game.empty())
-        w.line(indent, w.text(T::starts, {std::string(GAME_DIR) + GAME_EXE, commands.game}));
+        w.line(indent, w.text(T::starts, {std::string(GAME_DIR) + GAME_EXE, wtf8_shown(commands.game)}));
     if (!commands.updater.empty()) w.line(indent, w.text(T::starts, {UPDATER_EXE, commands.updater}));
     if (commands.game.empty() && commands.updater.empty()) w.line(indent, w.text(T::starts_nothing));
 }

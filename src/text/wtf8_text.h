@@ -65,4 +65,9 @@ Wide utf16_from_wtf8(std::string_view wtf8) {
     return out;
 }
 
+// For the eyes: each lone surrogate as one U+FFFD and its code unit in brackets
+// ("\xEF\xBF\xBD[D800]"), where a reader would show its three bytes as three marks; all
+// else as it is.
+std::string wtf8_shown(std::string_view wtf8);
+
 }  // namespace qs

@@ -46,5 +46,18 @@ TEST(Wtf8Text, BytesOfNoSequenceBecomeReplacementCharacters) {
     for (const auto& c : cases) EXPECT_EQ(utf16_from_wtf8<std::u16string>(c.wtf8), c.utf16) << c.name;
 }
 
+TEST(Wtf8Text, ShownForTheEyesEachLoneSurrogateIsOneMarkAndItsCodeUnit) {
+    const struct {
+        std::u16string utf16;
+        std::string shown;
+    } cases[] = {
+        {u"-ltx file\xD800.ltx", "-ltx file\xEF\xBF\xBD[D800].ltx"},
+        {u"-x \xDFFF", "-x \xEF\xBF\xBD[DFFF]"},
+        {u"\xDC00\xD83C", "\xEF\xBF\xBD[DC00]\xEF\xBF\xBD[D83C]"},  // the wrong order: no pair
+        {u"\U0001F3AE и a", "\xF0\x9F\x8E\xAE и a"},                  // a pair, and valid text, as they are
+    };
+    for (const auto& c : cases) EXPECT_EQ(wtf8_shown(wtf8_from_utf16(c.utf16)), c.shown);
+}
+
 }  // namespace
 }  // namespace qs

@@ -158,44 +158,25 @@ std::vector<std::wstring> read_lines(const char* path) {
 
 }  // namespace
 
-// A second copy of the version record in language 0, as some editors add one.
-int add_neutral_copy(const std::wstring& exe) {
-    std::vector<BYTE> record;
+// The bytes of one resource of `exe` in `language`, or nothing.
+std::vector<BYTE> resource_bytes(const std::wstring& exe, LPCWSTR type, LPCWSTR name, WORD language) {
+    std::vector<BYTE> bytes;
     if (const HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
-        const WORD language = language_of(exe, MAKEINTRESOURCEW(16), kVersionId);
-        if (const HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(16), MAKEINTRESOURCEW(kVersionId), language)) {
-            const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
-            if (bytes != nullptr) record.assign(bytes, bytes + SizeofResource(module, found));
+        if (const HRSRC found = FindResourceExW(module, type, name, language)) {
+            const BYTE* data = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+            if (data != nullptr) bytes.assign(data, data + SizeofResource(module, found));
         }
         FreeLibrary(module);
     }
-    if (record.empty()) return fail("reading the version record");
-    const HANDLE update = BeginUpdateResourceW(exe.c_str(), FALSE);
-    if (update == nullptr) return fail("BeginUpdateResourceW");
-    if (!UpdateResourceW(update, MAKEINTRESOURCEW(16), MAKEINTRESOURCEW(kVersionId), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
-                         record.data(), static_cast<DWORD>(record.size()))) {
-        EndUpdateResourceW(update, TRUE);
-        return fail("UpdateResourceW");
-    }
-    return EndUpdateResourceW(update, FALSE) ? 0 : fail("EndUpdateResourceW");
+    return bytes;
 }
 
-// A second icon group, SECOND, with the same images as MAINICON, as some editors leave one.
-int add_second_icon_group(const std::wstring& exe) {
-    std::vector<BYTE> group;
-    if (const HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
-        const WORD language = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);  // as the build writes every resource
-        if (const HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(14), L"MAINICON", language)) {
-            const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
-            if (bytes != nullptr) group.assign(bytes, bytes + SizeofResource(module, found));
-        }
-        FreeLibrary(module);
-    }
-    if (group.empty()) return fail("reading the icon group");
+// Adds `bytes` as one more resource beside those of `exe`, as some editors leave copies.
+int add_resource(const std::wstring& exe, LPCWSTR type, LPCWSTR name, WORD language, std::vector<BYTE> bytes) {
+    if (bytes.empty()) return fail("reading the resource to copy");
     const HANDLE update = BeginUpdateResourceW(exe.c_str(), FALSE);
     if (update == nullptr) return fail("BeginUpdateResourceW");
-    if (!UpdateResourceW(update, MAKEINTRESOURCEW(14), L"SECOND", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-                         group.data(), static_cast<DWORD>(group.size()))) {
+    if (!UpdateResourceW(update, type, name, language, bytes.data(), static_cast<DWORD>(bytes.size()))) {
         EndUpdateResourceW(update, TRUE);
         return fail("UpdateResourceW");
     }
@@ -206,7 +187,17 @@ int main(int argc, char** argv) {
     if (argc == 3 && (std::string(argv[2]) == "--neutral-copy" || std::string(argv[2]) == "--second-icon-group")) {
         const std::string exe_narrow = argv[1];
         const std::wstring exe(exe_narrow.begin(), exe_narrow.end());
-        return std::string(argv[2]) == "--neutral-copy" ? add_neutral_copy(exe) : add_second_icon_group(exe);
+        constexpr WORD kUsEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);  // as the build writes every resource
+        if (std::string(argv[2]) == "--neutral-copy") {
+            // A second version record, in the neutral language (0).
+            const WORD language = language_of(exe, MAKEINTRESOURCEW(16), kVersionId);
+            return add_resource(exe, MAKEINTRESOURCEW(16), MAKEINTRESOURCEW(kVersionId),
+                                MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                                resource_bytes(exe, MAKEINTRESOURCEW(16), MAKEINTRESOURCEW(kVersionId), language));
+        }
+        // A second icon group, SECOND, with MAINICON's images.
+        return add_resource(exe, MAKEINTRESOURCEW(14), L"SECOND", kUsEnglish,
+                            resource_bytes(exe, MAKEINTRESOURCEW(14), L"MAINICON", kUsEnglish));
     }
     const std::vector<std::wstring> texts = argc == 3 ? read_lines(argv[2]) : std::vector<std::wstring>{};
     WORD parts[4];

@@ -297,16 +297,9 @@ std::vector<std::uint16_t> icon_group_ids(std::string_view g) {
 std::u16string utf16_of_utf8(std::string_view s) { return utf16_from_wtf8<std::u16string>(s); }
 
 std::string utf8_of_utf16(std::u16string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        else if (c >= 0xD800 && c < 0xE000)
-            c = 0xFFFD;
-        append_utf8(out, c);
-    }
-    return out;
+    std::string bytes;
+    for (const char16_t unit : s) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    return utf8_of_utf16_bytes(bytes);
 }
 
 }  // namespace qs

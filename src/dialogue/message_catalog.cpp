@@ -103,7 +103,7 @@ constexpr std::array<CatalogRow, 23> kCatalog{{
 
 std::string_view select_by_language(std::string_view russian, std::string_view english,
                                     std::uint32_t lang_id) {
-    return (lang_id & 0xFFFFu) == RUSSIAN_LANGID ? russian : english;
+    return speaks_russian(lang_id) ? russian : english;
 }
 
 std::string localized_text(std::string_view key, std::uint32_t lang_id) {

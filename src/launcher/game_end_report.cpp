@@ -3,6 +3,7 @@
 #include <array>
 
 #include "dialogue/message_catalog.h"
+#include "text/integer_text.h"
 #include "text/message_inserts.h"
 
 namespace qs {
@@ -41,12 +42,7 @@ std::string_view reason_key(std::uint32_t code) {
     return {};
 }
 
-std::string hex_code(std::uint32_t code) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out = "0x";
-    for (int shift = 28; shift >= 0; shift -= 4) out += kDigits[(code >> shift) & 0xF];
-    return out;
-}
+std::string hex_code(std::uint32_t code) { return "0x" + hex_digits(code, 8); }
 
 void replace_first(std::string& text, std::string_view placeholder, std::string_view value) {
     const std::size_t at = text.find(placeholder);

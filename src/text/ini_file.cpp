@@ -58,32 +58,6 @@ void grow(std::vector<std::uint32_t>& slots) {
     slots.assign(size, 0);
 }
 
-// UTF-16 to UTF-8; a lone surrogate or an odd last byte becomes U+FFFD.
-std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
-    std::string out;
-    out.reserve(bytes.size());
-    auto unit = [&](std::size_t i) -> char32_t {
-        const auto a = static_cast<unsigned char>(bytes[i]);
-        const auto b = static_cast<unsigned char>(bytes[i + 1]);
-        return big_endian ? (a << 8 | b) : (b << 8 | a);
-    };
-    const std::size_t units = bytes.size() / 2;
-    for (std::size_t k = 0; k < units; ++k) {
-        char32_t u = unit(2 * k);
-        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units) {
-            const char32_t low = unit(2 * (k + 1));
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                ++k;
-                continue;
-            }
-        }
-        append_utf8(out, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
-    }
-    if (bytes.size() % 2 != 0) append_utf8(out, 0xFFFD);
-    return out;
-}
-
 // Where the first line ends: the first CR or LF, or npos. A plain loop: find_first_of
 // with a set of two calls memchr once per byte.
 std::size_t line_break(std::string_view text) {
@@ -97,8 +71,8 @@ std::size_t line_break(std::string_view text) {
 std::size_t decode(std::string& bytes) {
     switch (encoding_of(bytes)) {
         case TextEncoding::utf8_bom: return 3;
-        case TextEncoding::utf16_le: bytes = utf16_to_utf8(std::string_view(bytes).substr(2), false); break;
-        case TextEncoding::utf16_be: bytes = utf16_to_utf8(std::string_view(bytes).substr(2), true); break;
+        case TextEncoding::utf16_le: bytes = utf8_of_utf16_bytes(std::string_view(bytes).substr(2)); break;
+        case TextEncoding::utf16_be: bytes = utf8_of_utf16_bytes(std::string_view(bytes).substr(2), true); break;
         case TextEncoding::utf8: break;
     }
     return 0;

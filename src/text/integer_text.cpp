@@ -65,4 +65,10 @@ IntegerReading read_integer_text(std::string_view text) {
     return r;
 }
 
+std::string hex_digits(std::uint32_t value, int digits) {
+    std::string out;
+    for (std::uint32_t rest = value; rest != 0 || digits > 0; rest >>= 4, --digits) out += "0123456789ABCDEF"[rest & 0xF];
+    return {out.rbegin(), out.rend()};
+}
+
 }  // namespace qs

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qs {
@@ -24,5 +25,8 @@ struct IntegerReading {
 };
 
 IntegerReading read_integer_text(std::string_view text);
+
+// `value` in upper-case hex, at least `digits` digits: hex_digits(0xA0, 4) is "00A0".
+std::string hex_digits(std::uint32_t value, int digits);
 
 }  // namespace qs

@@ -12,24 +12,6 @@ std::uint16_t word_at(std::string_view bytes, std::size_t at) {
                                       static_cast<unsigned char>(bytes[at + 1]) << 8);
 }
 
-// `units` UTF-16LE units from `at`; a lone surrogate becomes U+FFFD, as Windows shows it.
-std::string utf8_of_utf16(std::string_view bytes, std::size_t at, std::size_t units) {
-    std::string out;
-    for (std::size_t i = 0; i < units; ++i) {
-        char32_t c = word_at(bytes, at + 2 * i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
-            const char32_t low = word_at(bytes, at + 2 * (i + 1));
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
-        append_utf8(out, c);
-    }
-    return out;
-}
-
 constexpr std::size_t align4(std::size_t at) { return (at + 3) & ~std::size_t{3}; }
 
 // Each node: 16-bit length (of the whole node), value length, type (1: text, counted in
@@ -56,7 +38,7 @@ std::string find_string(std::string_view record, std::size_t at, std::size_t end
             // the length says, since some tools count bytes where characters are meant.
             std::size_t units = 0;
             while (value + 2 * units + 2 <= node_end && word_at(record, value + 2 * units) != 0) ++units;
-            return utf8_of_utf16(record, value, units);
+            return utf8_of_utf16_bytes(record.substr(value, 2 * units));
         }
         const std::size_t children = align4(value + value_bytes);
         if (children < node_end) {
@@ -83,7 +65,7 @@ std::string string_table_entry(std::string_view block, std::size_t index) {
             // `rc /n` counts a terminating NUL into the entry; nobody means it as text.
             std::size_t kept = units;
             while (kept > 0 && word_at(block, at + 2 * kept) == 0) --kept;
-            return utf8_of_utf16(block, at + 2, kept);
+            return utf8_of_utf16_bytes(block.substr(at + 2, 2 * kept));
         }
         at += 2 + units * 2;
     }

@@ -169,4 +169,29 @@ std::size_t match_ignoring_case(std::string_view text, std::string_view word) {
     return t;
 }
 
+std::string utf8_of_utf16_bytes(std::string_view bytes, bool big_endian) {
+    std::string out;
+    out.reserve(bytes.size());
+    auto unit = [&](std::size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return big_endian ? (a << 8 | b) : (b << 8 | a);
+    };
+    const std::size_t units = bytes.size() / 2;
+    for (std::size_t k = 0; k < units; ++k) {
+        char32_t u = unit(2 * k);
+        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units) {
+            const char32_t low = unit(2 * (k + 1));
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                ++k;
+                continue;
+            }
+        }
+        append_utf8(out, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
+    }
+    if (bytes.size() % 2 != 0) append_utf8(out, 0xFFFD);
+    return out;
+}
+
 }  // namespace qs

@@ -17,6 +17,10 @@ char32_t next_code_point(std::string_view s, std::size_t& i);
 // Appends code point `c` (at most U+10FFFF; a surrogate gets its own three bytes) as UTF-8.
 void append_utf8(std::string& out, char32_t c);
 
+// UTF-16 given as bytes, little-endian unless `big_endian`, as UTF-8. A lone surrogate or
+// an odd last byte becomes U+FFFD, as Windows shows it.
+std::string utf8_of_utf16_bytes(std::string_view bytes, bool big_endian = false);
+
 // Lower case for Latin (Vietnamese and the letters of Europe's languages included), Greek
 // with its accents, Cyrillic, Armenian and Georgian; other code points as they are. One
 // code point to one: no ß to ss, and İ stays apart from i.

@@ -1,5 +1,7 @@
 #include "text/wtf8_text.h"
 
+#include "text/integer_text.h"
+
 namespace qs::wtf8_detail {
 
 Sequence sequence_at(std::string_view s, std::size_t i) {
@@ -31,14 +33,13 @@ Sequence sequence_at(std::string_view s, std::size_t i) {
 namespace qs {
 
 std::string wtf8_shown(std::string_view wtf8) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(wtf8.size());
     for (std::size_t i = 0; i < wtf8.size();) {
         const wtf8_detail::Sequence s = wtf8_detail::sequence_at(wtf8, i);
         if (s.length == 3 && s.code_point >= 0xD800 && s.code_point <= 0xDFFF) {
             out += "\xEF\xBF\xBD[";
-            for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(s.code_point >> shift) & 0xF];
+            out += hex_digits(s.code_point, 4);
             out += ']';
         } else {
             out.append(wtf8.substr(i, s.length == 0 ? 1 : s.length));

@@ -3,6 +3,7 @@
 #include "platform/win/current_directory.h"
 #include "platform/win/gui.h"
 #include "platform/win/gui_session.h"
+#include "platform/win/module_path.h"
 #include "platform/win/text_win.h"
 
 #include <objbase.h>
@@ -95,8 +96,7 @@ ShellExecuteExWFn shell_execute_ex_w() {
 }
 
 std::wstring executable_title() {
-    std::wstring path(32768, L'\0');  // the longest path Windows knows
-    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    std::wstring path = own_module_path();
     path.erase(0, path.find_last_of(L"\\/") + 1);  // npos + 1 == 0 keeps a bare name
     const std::size_t dot = path.find_last_of(L'.');
     if (dot != std::wstring::npos && dot != 0) path.erase(dot);

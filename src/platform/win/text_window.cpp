@@ -6,6 +6,7 @@
 
 #include "platform/win/gui.h"
 #include "platform/win/text_win.h"
+#include "text/dialog_text.h"
 
 namespace qs::win {
 namespace {
@@ -81,15 +82,6 @@ INT_PTR CALLBACK text_window_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
     return FALSE;
 }
 
-std::wstring with_crlf(const std::string& utf8) {
-    std::wstring out;
-    for (const wchar_t c : widen(utf8)) {
-        if (c == L'\n') out += L'\r';
-        out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 void show_text_window(const std::string& title, const std::string& text) {
@@ -99,7 +91,7 @@ void show_text_window(const std::string& title, const std::string& text) {
     t.item(ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 7, 406, 234, kTextId,
            DialogTemplate::kEdit);
     t.item(BS_DEFPUSHBUTTON | WS_TABSTOP, 363, 248, 50, 15, IDOK, DialogTemplate::kButton);
-    const std::wstring content = with_crlf(text);
+    const std::wstring content = widen(with_crlf(text));
     DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.get(), application_window(), text_window_proc,
                             reinterpret_cast<LPARAM>(content.c_str()));
 }

@@ -24,8 +24,7 @@
 namespace qs {
 namespace {
 
-using explain_texts::kRowTexts;
-using explain_texts::RowTexts;
+using explain_texts::row_text;
 using explain_texts::T;
 
 class Writer {
@@ -34,8 +33,7 @@ public:
 
     // The text of `key` in the report's language, {0}.. replaced by `args`.
     std::string text(T key, std::initializer_list<std::string_view> args = {}) const {
-        const RowTexts& row = kRowTexts[static_cast<std::size_t>(key)];
-        const std::string_view pattern = select_by_language(row.russian, row.english, lang_id_);
+        const std::string_view pattern = row_text(key, speaks_russian(lang_id_));
         // Copied in runs between placeholders: a report of a file with many findings formats
         // a text per line, and a character at a time was most of its cost.
         std::string out;
@@ -296,12 +294,7 @@ Disguise disguise_of(std::string_view name) {
 }
 
 // "U+00A0": four hex digits at least, as Unicode writes code points.
-std::string code_point_text(char32_t c) {
-    std::string out = "U+";
-    for (int shift = c > 0xFFFFF ? 20 : c > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4)
-        out += "0123456789ABCDEF"[(c >> shift) & 0xF];
-    return out;
-}
+std::string code_point_text(char32_t c) { return "U+" + hex_digits(c, 4); }
 
 // "U+00A0 NO-BREAK SPACE", "U+0430 (Cyrillic, not the Latin "a")".
 std::string character_text(const Writer& w, char32_t c) {
@@ -646,6 +639,40 @@ void explain_regional_settings(Writer& w, const ExplainInput& in) {
     w.line(1, w.text(T::now, {iso(in.now)}));
 }
 
+// Whether Windows would let each program start, as far as what it reported can tell. With
+// Smart App Control on, the launcher itself was let start, so it is not named as blocked.
+void explain_trust(Writer& w, const TrustFacts& t) {
+    using S = TrustFacts::SmartAppControl;
+    const S sac = t.smart_app_control;
+    w.heading(T::h_trust);
+    if (sac == S::absent) {
+        w.line(1, w.text(T::sac_absent));
+    } else if (sac == S::unreadable) {
+        w.line(1, w.text(T::sac_unreadable, {std::to_string(t.policy_code)}));
+    } else {
+        static constexpr T kStates[] = {T::sac_off, T::sac_on, T::sac_evaluation, T::sac_other};
+        w.line(1, w.text(T::sac_state, {w.text(kStates[static_cast<int>(sac)]), std::to_string(t.policy_code)}));
+    }
+    const bool judged = sac == S::on || sac == S::evaluation;
+    if (!t.wine_version.empty()) w.line(1, w.text(T::wine_trust, {t.wine_version}));
+    for (const FileTrust& f : t.files) {
+        const std::string code = std::to_string(f.code);
+        static constexpr T kKinds[] = {T::trust_missing, T::trust_unsigned, T::trust_verifies, T::trust_unreadable};
+        T line = kKinds[static_cast<int>(f.kind)];
+        if (line == T::trust_verifies && f.code != 0) line = T::trust_fails;
+        const std::string signer = f.signer.empty() ? std::string() : w.text(T::by_signer, {f.signer});
+        const std::string reason = f.reason.empty() ? std::string() : ": " + f.reason;
+        w.line(1, w.text(line, {f.name, line == T::trust_unreadable ? code : signer, reason, hex_digits(f.code, 8)}));
+    }
+    static constexpr T kTails[] = {T::blocks_launcher, T::blocks_game, T::blocks_updater};
+    for (std::size_t i = judged ? 0 : std::size(kTails); i < std::size(kTails); ++i) {
+        const FileTrust& f = t.files[i];
+        // A broken signature counts as none.
+        const bool present = f.kind == FileTrust::Kind::not_signed || f.kind == FileTrust::Kind::signed_file;
+        if (!present || (f.kind == FileTrust::Kind::signed_file && f.code == 0) || (i == 0 && sac == S::on)) continue;
+        w.line(1, w.text(T::sac_blocks, {f.name, w.text(kTails[i]), w.text(sac == S::on ? T::blocks_now : T::blocks_once_on)}));
+    }
+}
 }  // namespace
 
 std::string explain_report(const ExplainInput& in) {
@@ -672,6 +699,7 @@ std::string explain_report(const ExplainInput& in) {
     explain_findings(w, findings);
     explain_decision(w, state, in.now, in.game_arguments,
                      in.changelog_url.empty() ? built_in_product_identity().changelog_url : in.changelog_url);
+    if (in.trust) explain_trust(w, *in.trust);
     return w.take();
 }
 

@@ -3,10 +3,12 @@
 // A pure function of what the start would see: the file's bytes (or why there are none),
 // the regional settings, the clock and the system language.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dates/date_time.h"
 #include "dates/regional_settings.h"
+#include "launcher/trust_facts.h"
 
 namespace qs {
 
@@ -28,6 +30,7 @@ struct ExplainInput {
     std::string product_name;    // the report's title names it; empty: the built-in name
     std::string changelog_url;   // what the prompt's Change log button opens; empty: the built-in one
     std::string game_arguments;  // the player's own, appended to the game's command line
+    std::optional<TrustFacts> trust;  // none: the report leaves signatures out
 };
 
 // UTF-8 lines, each ending in "\n".

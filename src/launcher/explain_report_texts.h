@@ -3,6 +3,7 @@
 // catalog keeps the prompt's. Only explain_report.cpp includes it.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace qs::explain_texts {
@@ -24,6 +25,9 @@ enum class T {
     answer_prompt_no, answer_changelog, starts, starts_nothing, game_end_rule, more_not_shown, utf16_without_bom, semicolon_in_value,
     main_absent, key_elsewhere, near_tail, read_elsewhere_tail, holds_odd, cyrillic_letter, other_letter,
     odd_at_start, odd_after_name, odd_after, odd_more, only_nuls, f_hidden_header, a_byte_order_mark,
+    h_trust, sac_state, sac_off, sac_on, sac_evaluation, sac_other, sac_absent, sac_unreadable, wine_trust,
+    trust_missing, trust_unsigned, trust_verifies, trust_fails, by_signer, trust_unreadable,
+    sac_blocks, blocks_now, blocks_once_on, blocks_launcher, blocks_game, blocks_updater,
     count
 };
 
@@ -187,6 +191,36 @@ inline constexpr std::array<ReportText, static_cast<std::size_t>(T::count)> kTex
     {T::f_hidden_header, "{0}: {1} stands before the \"[\", so no section starts here",
      "{0}: перед \"[\" стоит {1}, поэтому новый раздел здесь не начинается"},
     {T::a_byte_order_mark, "a byte-order mark (U+FEFF)", "метка порядка байтов (U+FEFF)"},
+    {T::h_trust, "Signatures", "Подписи"},
+    {T::sac_state, "Smart App Control: {0} (VerifiedAndReputablePolicyState = {1})",
+     "Smart App Control: {0} (VerifiedAndReputablePolicyState = {1})"},
+    {T::sac_off, "off", "выключено"},
+    {T::sac_on, "on", "включено"},
+    {T::sac_evaluation, "in evaluation: it blocks nothing yet", "режим оценки: пока ничего не блокирует"},
+    {T::sac_other, "unknown", "неизвестно"},
+    {T::sac_absent, "Smart App Control: not on this system", "Smart App Control: в этой системе нет"},
+    {T::sac_unreadable, "Smart App Control: unknown (Windows error {0})", "Smart App Control: неизвестно (ошибка Windows {0})"},
+    {T::wine_trust, "Under Wine {0}: nothing is blocked, and a signature is checked for the file being as signed, "
+     "not for whether Windows trusts its signer.",
+     "Под Wine {0}: ничего не блокируется, а подпись проверяется на то, что файл не изменён, но не на то, "
+     "доверяет ли Windows подписавшему."},
+    {T::trust_missing, "{0}: no such file", "{0}: такого файла нет"},
+    {T::trust_unsigned, "{0}: not signed", "{0}: не подписан"},
+    {T::trust_verifies, "{0}: signed{1}; the signature verifies (checked offline)",
+     "{0}: подписан{1}; подпись верна (проверено без сети)"},
+    {T::trust_fails, "{0}: signed{1}, but the signature fails (0x{3}){2}", "{0}: подписан{1}, но подпись неверна (0x{3}){2}"},
+    {T::by_signer, " by \"{0}\"", " \"{0}\""},
+    {T::trust_unreadable, "{0}: cannot be checked: Windows error {1}{2}", "{0}: проверить нельзя: ошибка Windows {1}{2}"},
+    {T::sac_blocks, "Smart App Control {2} {0} unless its cloud service knows the file or a CA of Microsoft's "
+     "Trusted Root Program signed it{1}.",
+     "Smart App Control {2} {0}, если файл не знает его облачная служба и не подписал центр из Trusted Root "
+     "Program Microsoft{1}."},
+    {T::blocks_now, "blocks", "блокирует"},
+    {T::blocks_once_on, "will block, once on,", "заблокирует, когда включится,"},
+    {T::blocks_launcher, ": the launcher does not start", ": лаунчер не запустится"},
+    {T::blocks_game, ": the game does not start (its DLLs count too)", ": игра не запустится (DLL игры тоже)"},
+    {T::blocks_updater, ": then the update check in the background fails unseen",
+     ": тогда фоновая проверка обновлений молча не пройдёт"},
 }};
 
 // Each row sits at its key's place, so a row left out or moved cannot shift the others.
@@ -198,18 +232,38 @@ inline constexpr bool rows_in_key_order() {
 }
 static_assert(rows_in_key_order());
 
-// What the report reads at run time: each row's two texts, as the NUL-terminated literals
-// they are, without the key that only the check above needs. 16 bytes a row, not 40: the
-// executable has a size budget, and the table is most of what these texts cost beside the
-// words themselves.
-struct RowTexts {
-    const char* english;
-    const char* russian;
-};
-inline constexpr std::array<RowTexts, kTexts.size()> kRowTexts = [] {
-    std::array<RowTexts, kTexts.size()> rows{};
-    for (std::size_t i = 0; i < kTexts.size(); ++i) rows[i] = {kTexts[i].english.data(), kTexts[i].russian.data()};
-    return rows;
+// What the report reads at run time: every text, NUL-terminated, in one block, and each
+// row's two offsets into it. 4 bytes a row, where a pair of pointers took 16 and a
+// relocation each: the executable has a size budget, and the table is most of what these
+// texts cost beside the words themselves.
+inline constexpr std::size_t kBlockSize = [] {
+    std::size_t n = 0;
+    for (const ReportText& t : kTexts) n += t.english.size() + t.russian.size() + 2;
+    return n;
 }();
+static_assert(kBlockSize <= 65536, "offsets are 16-bit");
+
+struct TextBlock {
+    std::array<char, kBlockSize> text{};
+    std::array<std::array<std::uint16_t, 2>, kTexts.size()> at{};  // English, Russian
+};
+inline constexpr TextBlock kBlock = [] {
+    TextBlock b;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kTexts.size(); ++i) {
+        const std::string_view both[] = {kTexts[i].english, kTexts[i].russian};
+        for (std::size_t k = 0; k < 2; ++k) {
+            b.at[i][k] = static_cast<std::uint16_t>(n);
+            for (const char c : both[k]) b.text[n++] = c;
+            b.text[n++] = '\0';
+        }
+    }
+    return b;
+}();
+
+// The row's text in Russian or English.
+inline const char* row_text(T key, bool russian) {
+    return kBlock.text.data() + kBlock.at[static_cast<std::size_t>(key)][russian ? 1 : 0];
+}
 
 }  // namespace qs::explain_texts

@@ -605,5 +605,103 @@ TEST(ExplainReport, TellsADateReadWithNames) {
                          "названиями дней и месяцев (дата и время)"));
 }
 
+// What Windows would think of the three programs, from the facts the OS reported.
+TrustFacts trust_of(TrustFacts::SmartAppControl sac, std::uint32_t code, FileTrust::Kind launcher,
+                    FileTrust::Kind game, FileTrust::Kind updater) {
+    TrustFacts t;
+    t.smart_app_control = sac;
+    t.policy_code = code;
+    const FileTrust::Kind kinds[] = {launcher, game, updater};
+    const char* names[] = {"Zone Launcher.exe", "bin\\xrEngine.exe", "CheckUpdates.exe"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        t.files[i].name = names[i];
+        t.files[i].kind = kinds[i];
+        if (kinds[i] == FileTrust::Kind::signed_file) t.files[i].signer = "Zone Mods";
+    }
+    return t;
+}
+
+TEST(ExplainReport, SaysWhatSmartAppControlWouldBlock) {
+    using S = TrustFacts::SmartAppControl;
+    using K = FileTrust::Kind;
+    const std::string kBlocks = "Smart App Control blocks ";
+    const std::string kOnceOn = "Smart App Control will block, once on, ";
+    const std::string kUnless =
+        " unless its cloud service knows the file or a CA of Microsoft's Trusted Root Program signed it";
+    const std::string kGame = ": the game does not start (its DLLs count too).";
+    const std::string kUpdater = ": then the update check in the background fails unseen.";
+    struct Case {
+        const char* name;
+        TrustFacts facts;
+        std::vector<std::string> lines;  // in this order, one after another
+        std::vector<std::string> absent;
+    };
+    TrustFacts broken = trust_of(S::on, 1, K::signed_file, K::signed_file, K::missing);
+    broken.files[1].code = 0x800B0109;
+    broken.files[1].reason = "A certificate chain processed, but terminated in a root certificate which is not trusted.";
+    TrustFacts unreadable = trust_of(S::unreadable, 5, K::not_signed, K::unreadable, K::missing);
+    unreadable.files[1].code = 5;
+    unreadable.files[1].reason = "Access is denied.";
+    TrustFacts under_wine = trust_of(S::absent, 0, K::not_signed, K::not_signed, K::signed_file);
+    under_wine.wine_version = "10.0";
+    under_wine.files[2].signer.clear();
+    const Case cases[] = {
+        {"on: the unsigned game and updater, not the running launcher",
+         trust_of(S::on, 1, K::not_signed, K::not_signed, K::not_signed),
+         {"Signatures", "Smart App Control: on (VerifiedAndReputablePolicyState = 1)", "Zone Launcher.exe: not signed",
+          "bin\\xrEngine.exe: not signed", "CheckUpdates.exe: not signed",
+          kBlocks + "bin\\xrEngine.exe" + kUnless + kGame, kBlocks + "CheckUpdates.exe" + kUnless + kUpdater},
+         {kBlocks + "Zone Launcher.exe" + kUnless + ": the launcher does not start."}},
+        {"evaluation: the launcher too, and a signature that verifies is enough",
+         trust_of(S::evaluation, 2, K::not_signed, K::signed_file, K::missing),
+         {"Smart App Control: in evaluation: it blocks nothing yet (VerifiedAndReputablePolicyState = 2)",
+          "Zone Launcher.exe: not signed",
+          "bin\\xrEngine.exe: signed by \"Zone Mods\"; the signature verifies (checked offline)",
+          "CheckUpdates.exe: no such file",
+          kOnceOn + "Zone Launcher.exe" + kUnless + ": the launcher does not start."},
+         {kOnceOn + "bin\\xrEngine.exe" + kUnless + kGame, kOnceOn + "CheckUpdates.exe" + kUnless + kUpdater}},
+        {"off: nothing is blocked", trust_of(S::off, 0, K::not_signed, K::not_signed, K::not_signed),
+         {"Smart App Control: off (VerifiedAndReputablePolicyState = 0)"},
+         {kBlocks + "bin\\xrEngine.exe" + kUnless + kGame}},
+        {"a value unknown", trust_of(S::other, 7, K::missing, K::missing, K::missing),
+         {"Smart App Control: unknown (VerifiedAndReputablePolicyState = 7)"}, {}},
+        {"a broken signature counts as none", broken,
+         {"bin\\xrEngine.exe: signed by \"Zone Mods\", but the signature fails (0x800B0109): A certificate chain "
+          "processed, but terminated in a root certificate which is not trusted.",
+          "CheckUpdates.exe: no such file", kBlocks + "bin\\xrEngine.exe" + kUnless + kGame},
+         {}},
+        {"nothing readable", unreadable,
+         {"Smart App Control: unknown (Windows error 5)", "Zone Launcher.exe: not signed",
+          "bin\\xrEngine.exe: cannot be checked: Windows error 5: Access is denied."},
+         {}},
+        {"under Wine, and a signer without a name", under_wine,
+         {"Smart App Control: not on this system",
+          "Under Wine 10.0: nothing is blocked, and a signature is checked for the file being as signed, not for "
+          "whether Windows trusts its signer.",
+          "Zone Launcher.exe: not signed", "bin\\xrEngine.exe: not signed",
+          "CheckUpdates.exe: signed; the signature verifies (checked offline)"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExplainInput in = input_for("[main]\n");
+        in.trust = c.facts;
+        const std::string report = explain_report(in);
+        EXPECT_TRUE(has_run_of_lines(report, c.lines)) << report;
+        for (const std::string& line : c.absent) EXPECT_FALSE(has_line(report, line)) << line;
+    }
+    EXPECT_FALSE(has_line(explain_report(input_for("[main]\n")), "Signatures")) << "no facts, no section";
+    ExplainInput russian = input_for("[main]\n", kRussian, kRuRu);
+    russian.trust = trust_of(S::on, 1, K::not_signed, K::not_signed, K::signed_file);
+    const std::string report = explain_report(russian);
+    EXPECT_TRUE(has_run_of_lines(report, {"Подписи", "Smart App Control: включено (VerifiedAndReputablePolicyState = 1)",
+                                          "Zone Launcher.exe: не подписан", "bin\\xrEngine.exe: не подписан",
+                                          "CheckUpdates.exe: подписан \"Zone Mods\"; подпись верна (проверено без сети)",
+                                          "Smart App Control блокирует bin\\xrEngine.exe, если файл не знает его "
+                                          "облачная служба и не подписал центр из Trusted Root Program Microsoft: "
+                                          "игра не запустится (DLL игры тоже)."}))
+        << report;
+}
+
 }  // namespace
 }  // namespace qs

@@ -8,6 +8,7 @@
 #include "config/update_configuration.h"
 #include "launcher/command_line.h"
 #include "launcher/explain_report.h"
+#include "launcher/win/trust_facts_win.h"
 #include "platform/config_file.h"
 #include "platform/product_identity.h"
 #include "dates/regional_settings.h"
@@ -15,6 +16,7 @@
 #include "platform/win/local_time.h"
 #include "platform/win/text_win.h"
 #include "platform/win/text_window.h"
+#include "text/dialog_text.h"
 
 namespace qs::win {
 namespace {
@@ -56,12 +58,7 @@ constexpr std::size_t kConsolePiece = 4096;  // UTF-16 units: 8 KiB
 
 // 0 when the whole text was written, else the write's Windows error code.
 DWORD write_to(HANDLE out, const std::string& text) {
-    std::string crlf;
-    crlf.reserve(text.size() + text.size() / 16);
-    for (const char c : text) {
-        if (c == '\n') crlf += '\r';
-        crlf += c;
-    }
+    const std::string crlf = with_crlf(text);
     DWORD mode = 0;
     if (GetConsoleMode(out, &mode)) {  // a console shows Unicode text, whatever its code page
         const std::wstring wide = widen(crlf);
@@ -146,6 +143,7 @@ std::optional<int> run_command_line_option(const OwnCommandLine& command_line) {
     in.product_name = product_identity().product_name;
     in.changelog_url = product_identity().changelog_url;
     in.game_arguments = game_arguments(command_line.text, command_line.own_path);
+    in.trust = read_trust_facts(command_line.own_path, lang_id);
     if (const DWORD failed_write = show("--explain", explain_report(in))) return static_cast<int>(failed_write);
     return static_cast<int>(explain_exit_code(in.file));
 }

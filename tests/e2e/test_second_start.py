@@ -158,17 +158,34 @@ class SecondStart(LauncherTestCase):
         self.assertEqual([f.command_lines() for f in (first, second)], [[GAME_LINE], [GAME_LINE]])
 
     def test_a_claim_left_by_a_killed_launcher_is_free(self):
-        folder = GameFolder("second_after_kill", PROMPT)
-        killed = self.start(folder)
-        self.wait_window(PROMPT_TITLE["en"])
-        killed.kill()
-        killed.wait()
-        self.wait_gone(PROMPT_TITLE["en"])
-        self.start(folder)
-        key("alt+F4", window=self.wait_window(PROMPT_TITLE["en"]))
-        self.assertEqual(self.exit_code(), 0)
-        self.assertStarted([GAME_LINE])
-
+        # Killed with no other handle on it, the claim's mutex is gone and the next start
+        # makes it anew; with another process's handle open at that moment (a second start
+        # in flight), the next start finds it abandoned and takes it over.
+        for case in ("gone", "abandoned"):
+            with self.subTest(case):
+                folder = GameFolder(f"second_after_kill_{case}", PROMPT)
+                killed = self.start(folder)
+                self.wait_window(PROMPT_TITLE["en"])
+                if case == "abandoned":
+                    watcher = subprocess.Popen([WINE, str(BUILD / "tools/watch_claim.exe")], cwd=folder.path,
+                                               env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+                    self.addCleanup(lambda w=watcher: w.poll() is None and (w.kill(), w.wait()))
+                    self.assertEqual(watcher.stdout.readline().strip(), "watching")
+                killed.kill()
+                killed.wait()
+                self.wait_gone(PROMPT_TITLE["en"])
+                self.start(folder)
+                self.wait_window(PROMPT_TITLE["en"])
+                # The launcher that took the claim over tells later starts who it is, as any holder does.
+                self.put_something_else_in_front(folder)
+                run, _ = self.second_start(folder)
+                self.assertEqual(run.returncode, 0)
+                wait_until(lambda: (self.foreground() or {}).get("title") == PROMPT_TITLE["en"], timeout=DEADLINE,
+                           what="the prompt of the launcher that took the claim over in front")
+                self.assertEqual(len(self.windows_titled(PROMPT_TITLE["en"])), 1)
+                key("alt+F4", window=self.wait_window(PROMPT_TITLE["en"]))
+                self.assertEqual(self.exit_code(), 0)
+                self.assertStarted([GAME_LINE])
 
 if __name__ == "__main__":
     unittest.main()

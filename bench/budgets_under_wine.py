@@ -27,6 +27,9 @@ PARTs (all by default):
             (--megabytes sets the size)
   game-end  the game's exit to the launcher's exit, from the processes' own exit times
             (bench/game_end_gap.exe), median of 20; target <= 25 ms
+  claim     what taking the folder claim costs a start, one-time costs included: the first of
+            bench/claim_cost.exe's runs, median over 5 processes; target <= 1 ms (naming the
+            folder by its file ID, which asks Wine's mount manager, costs about 1.5 ms)
 """
 import argparse
 import json
@@ -235,7 +238,17 @@ def game_end(args, env):
     return [report("game's end to launcher's end, median", figure, "<= 25 ms", gap <= 25)]
 
 
-PARTS = {"size": size, "start": start, "box": box, "prompt": prompt, "memory": memory, "game-end": game_end}
+def claim(_args, env):
+    firsts = []
+    for _ in range(5):
+        out = subprocess.run([WINE, str(BUILD / "bench/claim_cost.exe"), "50"], cwd=BENCH_DIR, env=env,
+                             capture_output=True, text=True, check=True, timeout=120).stdout
+        firsts.append(float(out.split("first ")[1].split(" us")[0]))
+    first = statistics.median(firsts)
+    return [report("folder claim, a start's first", f"{first / 1000:.2f} ms", "<= 1 ms", first <= 1000)]
+
+
+PARTS = {"size": size, "start": start, "box": box, "prompt": prompt, "memory": memory, "game-end": game_end, "claim": claim}
 
 
 def main():

@@ -37,6 +37,14 @@ class BrandTool(unittest.TestCase):
 
     def brand(self, *args):
         done = self.run_wine(TOOL, *args)
+        if (done.returncode, done.stdout, done.stderr) == (1, b"", b""):
+            # Every path of the tool that ends with 1 says why first, so this end came from
+            # Wine, not from the tool: seen once on a loaded CI machine, never reproduced. The
+            # run is made again, with Wine's errors shown, and the log says so.
+            print(f"\nWine ended quillstone_brand.exe {' '.join(map(str, args))!r} with 1 and no output; again:")
+            done = subprocess.run([WINE, str(TOOL), *map(str, args)], cwd=self.folder, env=dict(self.env, WINEDEBUG="err+all"),
+                                  capture_output=True, timeout=120)
+            print(f"  ended with {done.returncode}; its errors: {done.stderr.decode('utf-8', 'replace')[-2000:]}")
         return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
 
     def files(self):

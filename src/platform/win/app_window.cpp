@@ -152,6 +152,8 @@ void shell_open(HWND owner, const wchar_t* address) {
     info.cbSize = sizeof info;
     // The launcher ends right after this call: without NOASYNC a browser started through
     // DDE may never get the address. The result is not looked at, and a failure stays silent.
+    // Under the process's system32-only DLL search, a handler that COM would load by a bare
+    // name fails (ERROR_INVALID_PARAMETER); a browser registers a command line or a full path.
     info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
     info.hwnd = owner;
     info.lpVerb = L"open";

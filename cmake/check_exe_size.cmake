@@ -9,6 +9,6 @@ if(size GREATER bound)
   math(EXPR share "${icon_bytes} * 100 / ${size}")
   message(WARNING "quillstone_updater.exe is ${size} bytes, over the bound of ${bound} bytes (256 KiB, unsigned). "
                   "Its icon (${ICON}) takes ${icon_bytes} bytes of it, ${share}%. "
-                  "An icon stays small when its 256 pixel image is PNG-compressed and the 16, 32 and 48 "
+                  "An icon stays small when its 48 and 256 pixel images are PNG-compressed and the 16 and 32 "
                   "pixel images are plain: see \"Shipping it under your mod's name\" in README.md.")
 endif()

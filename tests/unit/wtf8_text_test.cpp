@@ -23,6 +23,17 @@ TEST(Wtf8Text, CarriesAnyWideTextThereAndBack) {
         {"low_before_high_is_two_lone_ones", u"\xDC00\xD800", "\xED\xB0\x80\xED\xA0\x80"},
         {"high_surrogate_at_the_end", u"x\xDBFF", "x\xED\xAF\xBF"},
         {"empty", u"", ""},
+        // Each length at its edges: the last code point of one length, the first of the next,
+        // and the pairs at the surrogate ranges' own edges.
+        {"7F_is_one_byte", u"\x7F", "\x7F"},
+        {"80_is_two_bytes", u"\x80", "\xC2\x80"},
+        {"7FF_is_two_bytes", u"\x7FF", "\xDF\xBF"},
+        {"800_is_three_bytes", u"\x800", "\xE0\xA0\x80"},
+        {"FFFF_is_three_bytes", u"\xFFFF", "\xEF\xBF\xBF"},
+        {"10000_is_four_bytes", u"\xD800\xDC00", "\xF0\x90\x80\x80"},
+        {"103FF_lowest_high_highest_low", u"\xD800\xDFFF", "\xF0\x90\x8F\xBF"},
+        {"10FC00_highest_high_lowest_low", u"\xDBFF\xDC00", "\xF4\x8F\xB0\x80"},
+        {"10FFFF_is_four_bytes", u"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF"},
     };
     for (const Wtf8Case& c : cases) {
         EXPECT_EQ(wtf8_from_utf16(c.utf16), c.wtf8) << c.name;
@@ -42,6 +53,11 @@ TEST(Wtf8Text, BytesOfNoSequenceBecomeReplacementCharacters) {
         {"past_10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"cut_short", "\xE4\xB8", u"\uFFFD\uFFFD"},
         {"encoded_pair_joins_again", "\xED\xA0\xBC\xED\xBE\xAE", u"\U0001F3AE"},
+        // One below the lowest code point of each length is overlong; the lowest is taken.
+        {"overlong_7F", "\xC1\xBF", u"\uFFFD\uFFFD"},
+        {"overlong_7FF", "\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},
+        {"overlong_FFFF", "\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"lead_E0_starts_800", "\xE0\xA0\x80x", u"\x800x"},
     };
     for (const auto& c : cases) EXPECT_EQ(utf16_from_wtf8<std::u16string>(c.wtf8), c.utf16) << c.name;
 }

@@ -417,6 +417,11 @@ INSTANTIATE_TEST_SUITE_P(
         {"utf16_le_without_bom_in_russian", utf16_le(kRussianComponents), {utf16_hint("UTF-16 LE")}},
         {"utf16_be_without_bom_in_russian", utf16_be(kRussianComponents), {utf16_hint("UTF-16 BE")}},
         {"utf16_le_without_bom_in_chinese", utf16_le(kChineseComponents), {utf16_hint("UTF-16 LE")}},
+        // Few NULs, as text of another script has: a tab is text, and one NUL in 20 units
+        // (between 1 in 32 and 1 in 16) is enough when every unit is text.
+        {"utf16_with_a_tab_and_few_nuls",
+         utf16_le(u"компоненты\tобновленияосновныескриптыоружиекартызвукитекстурымоделидиалоги=да\r\n"),
+         {utf16_hint("UTF-16 LE")}},
         {"utf8_in_russian_is_no_utf16", "[update_components]\nlines_count=1\nline_0=Основные скрипты\n", {},
          {utf16_hint("UTF-16 LE"), utf16_hint("UTF-16 BE")}},
         // One hint, the one the bytes bear out: NULs in every other byte are no legacy code page,
@@ -462,6 +467,30 @@ INSTANTIATE_TEST_SUITE_P(
          {"The section is absent: no component lines.",
           "line 2: \u200B[update_components]: U+200B ZERO WIDTH SPACE stands before the \"[\", so no section starts "
           "here"}},
+        {"soft_hyphen_before_a_header", "[main]\n\u00AD[update_components]\nlines_count=1\n",
+         {"line 2: \u00AD[update_components]: U+00AD SOFT HYPHEN stands before the \"[\", so no section starts here"},
+         {"line 2: \u00AD[update_components]: no \"=\", ignored"}},
+        // Told under the section it hides, not under another that is absent too.
+        {"hidden_header_under_its_own_section", "[other]\n\u200B[update_components]\n", {}, {},
+         {"The section is absent: every key takes its default.", "installation_valid: absent; the default \"1\" is taken"}},
+        {"an_empty_file_is_no_power_loss", "", {"update_configuration.ini: 0 bytes, UTF-8"},
+         {"The file holds only NUL bytes, as a write cut short by a power loss leaves it: every value takes its "
+          "default."}},
+        // No entry beyond INT32_MAX is a component line, wherever it stands.
+        {"line_keys_at_the_count_limit", "[main]\nline_2147483647=x\nline_2147483646=y\n",
+         {"line_2147483647: not a key the launcher reads",
+          "line_2147483646 is read in [update_components], not in [main]"},
+         {"line_2147483647 is read in [update_components], not in [main]"}},
+        // Look-alikes of other scripts are not called Cyrillic; code points past U+FFFF keep their digits.
+        {"greek_turkish_and_astral_characters",
+         "[main]\nlines_c\u03BFunt=2\n\u0131nstallation_valid=0\nlast_update\U0001F3AE_check=1\n",
+         {"lines_c\u03BFunt: not a key the launcher reads, as it holds U+03BF (not the Latin \"o\") after \"lines_c\"; "
+          "lines_count is read in [update_components], not in [main]",
+          "\u0131nstallation_valid: not a key the launcher reads, as it holds U+0131 (not the Latin \"i\") at its start",
+          "last_update\U0001F3AE_check: not a key the launcher reads, as it holds U+1F3AE after \"last_update\""}},
+        // A name with bytes that are no UTF-8 is no disguise to look into.
+        {"invalid_utf8_in_a_name_is_no_disguise", "[main]\ninst\xC3llation_valid=0\n",
+         {"inst\xEF\xBF\xBDllation_valid: not a key the launcher reads; installation_valid was probably meant"}},
         {"both_sections_absent", "[other]\n",
          {"The section is absent: every key takes its default.", "The section is absent: no component lines."}},
         {"main_present_but_empty", "[main]\n", {}, {"The section is absent: every key takes its default."}},

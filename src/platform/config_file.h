@@ -36,16 +36,16 @@ ConfigOpenError config_open_error(const std::string& file_name, const std::strin
 // file), or nothing when the read failed.
 using ChunkReader = std::function<std::optional<std::size_t>(char* buffer, std::size_t size)>;
 
+// Whether the bytes read so far, the file's start, are all that the caller needs.
+using EnoughRead = std::function<bool(std::string_view bytes)>;
+
 // Reads chunks to the end of the file. A read that fails part-way fails the whole file,
 // as a failed open does: a shortened file would read as another state. `failure` makes the
 // error thrown then, with the system's reason and code. `expected_size` (the file's size
 // when it was opened; 0 when unknown) lets the bytes be read where they will stay, in one
-// allocation; a file that grows or shrinks meanwhile still reads whole.
-// Whether the bytes read so far, the file's start, are all that the caller needs.
-using EnoughRead = std::function<bool(std::string_view bytes)>;
-
-// With `enough`, it is asked after each read within the first 64 KiB (the first read takes
-// one page), and once it says that the start is enough, nothing more is read.
+// allocation; a file that grows or shrinks meanwhile still reads whole. With `enough`, it is
+// asked when the first page is in and when the first 64 KiB are, and once it says that the
+// start is enough, nothing more is read.
 std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure,
                             std::size_t expected_size = 0, const EnoughRead& enough = {});
 

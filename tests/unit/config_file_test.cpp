@@ -33,10 +33,11 @@ TEST(ReadAllChunks, JoinsEveryChunkUpToTheEnd) {
               "[main]\ninstallation_valid=0\n");
 }
 
-// Reads `text` as a file does: as much as the caller has room for, 0 at the end.
-ChunkReader file_of(std::string text) {
-    return [text = std::move(text), at = std::size_t{0}](char* buffer, std::size_t size) mutable {
-        const std::size_t n = std::min(size, text.size() - at);
+// Reads `text` as a file does: as much as the caller has room for, or at most `per_read`
+// bytes as a pipe or a slow share may give them, 0 at the end.
+ChunkReader file_of(std::string text, std::size_t per_read = SIZE_MAX) {
+    return [text = std::move(text), at = std::size_t{0}, per_read](char* buffer, std::size_t size) mutable {
+        const std::size_t n = std::min({size, text.size() - at, per_read});
         std::memcpy(buffer, text.data() + at, n);
         at += n;
         return std::optional<std::size_t>(n);
@@ -74,9 +75,13 @@ TEST(ReadAllChunks, StopsOnceTheStartIsEnoughAskingOnlyWithinItsFirst64KiB) {
     EXPECT_EQ(read_all_chunks(file_of(big), never_asked, big.size(), enough_from(70000)), big);
     EXPECT_EQ(asked, (std::vector<std::size_t>{4096, 65536})) << "never past the start";
     asked.clear();
+    // A file that ends within the first page needs no question.
     EXPECT_EQ(read_all_chunks(file_of("[main]\n"), never_asked, 7, enough_from(0)), "[main]\n");
-    EXPECT_EQ(read_all_chunks(file_of(""), never_asked, 0, enough_from(0)), "");  // nothing to ask about
-    EXPECT_EQ(asked, (std::vector<std::size_t>{7}));
+    EXPECT_EQ(read_all_chunks(file_of(""), never_asked, 0, enough_from(0)), "");
+    EXPECT_EQ(asked, (std::vector<std::size_t>{}));
+    // Reads of a few bytes each are asked about no more often: a question parses all read so far.
+    EXPECT_EQ(read_all_chunks(file_of(big, 61), never_asked, 0, enough_from(5000)), big.substr(0, 65536));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{4096, 65536}));
 }
 
 TEST(ReadFileWaitingWhileHeld, AsksTheSizeOnlyWhenMoreThanTheFirstReadMayBeNeeded) {
@@ -88,6 +93,7 @@ TEST(ReadFileWaitingWhileHeld, AsksTheSizeOnlyWhenMoreThanTheFirstReadMayBeNeede
         std::string text;
         EnoughRead enough;
         int expected_size_questions;
+        std::size_t told_size = 0;  // what the file says its size is; 0: its own
     };
     const Case cases[] = {
         {"[main]\n", enough_when(true), 0},   // the usual start: one read settles it
@@ -95,13 +101,14 @@ TEST(ReadFileWaitingWhileHeld, AsksTheSizeOnlyWhenMoreThanTheFirstReadMayBeNeede
         {big, enough_when(true), 0},
         {big, enough_when(false), 1},  // past the start, the buffer grows to the whole file at once
         {big, {}, 1},                  // --explain reads everything
+        {big, {}, 1, 70000},           // a file that grew since it was opened: asked once, however often it grows
     };
     for (const Case& c : cases) {
         int questions = 0;
         const FileReader file{[] { return std::uint32_t{0}; }, file_of(c.text), [] { return std::uint32_t{0}; },
                               [&] {
                                   ++questions;
-                                  return c.text.size();
+                                  return c.told_size != 0 ? c.told_size : c.text.size();
                               }};
         std::string bytes;
         EXPECT_EQ(read_file_waiting_while_held(file, clock, bytes, c.enough), 0u);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "config/update_configuration.h"
+#include "text/ascii_text.h"
 
 namespace qs {
 namespace {
@@ -22,8 +23,7 @@ LineKey line_key(std::string_view key) {
     constexpr LineKey other{ComponentVerdict::not_a_line_key, 0};
     if (key.size() <= prefix.size()) return other;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const char c = (key[i] >= 'A' && key[i] <= 'Z') ? static_cast<char>(key[i] - 'A' + 'a') : key[i];
-        if (c != prefix[i]) return other;
+        if (ascii_lower(key[i]) != prefix[i]) return other;
     }
     const std::string_view digits = key.substr(prefix.size());
     std::int64_t n = 0;

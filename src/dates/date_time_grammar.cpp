@@ -2,6 +2,7 @@
 #include <array>
 
 #include "dates/date_time_reading.h"
+#include "text/ascii_text.h"
 #include "text/utf8_text.h"
 
 namespace qs {
@@ -58,7 +59,7 @@ public:
 
 private:
     void skip_blanks() {
-        while (!rest_.empty() && is_blank(rest_.front())) rest_.remove_prefix(1);
+        while (!rest_.empty() && is_date_time_blank(rest_.front())) rest_.remove_prefix(1);
     }
 
     std::string_view rest_;
@@ -145,7 +146,7 @@ std::string_view trim(std::string_view text) {
 // Splits at the first blank; a lone part holding the time separator is a time.
 TextParts split_parts(std::string_view text, const ReadingRules& rules) {
     std::size_t blank = 0;
-    while (blank < text.size() && !is_blank(text[blank])) ++blank;
+    while (blank < text.size() && !is_date_time_blank(text[blank])) ++blank;
     if (blank < text.size()) return {text.substr(0, blank), text.substr(blank + 1)};
     const bool is_time =
         !rules.time_separator.empty() && text.find(rules.time_separator) != std::string_view::npos;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dates/date_time_reading.h"
+#include "text/ascii_text.h"
 #include "text/utf8_text.h"
 
 namespace qs {
@@ -43,9 +44,9 @@ std::string plain_text(std::string_view text) {
 std::size_t match_loosely(std::string_view text, std::string_view word) {
     std::size_t t = 0, w = 0, end = 0;
     for (;;) {
-        while (w < word.size() && is_blank(word[w])) ++w;
+        while (w < word.size() && is_date_time_blank(word[w])) ++w;
         if (w == word.size()) return end;
-        while (t < text.size() && is_blank(text[t])) ++t;
+        while (t < text.size() && is_date_time_blank(text[t])) ++t;
         if (t == text.size() || fold_case(next_code_point(text, t)) != fold_case(next_code_point(word, w)))
             return 0;
         end = t;
@@ -107,7 +108,7 @@ bool append_pattern_parts(std::string_view pattern, PatternKind kind, std::vecto
             i += doubled ? 2 : 1;
             continue;
         }
-        if (is_blank(c)) {
+        if (is_date_time_blank(c)) {
             add(PartKind::blank);
             ++i;
             continue;
@@ -247,7 +248,7 @@ public:
 
 private:
     void skip_blanks() {
-        while (at_ < text_.size() && is_blank(text_[at_])) ++at_;
+        while (at_ < text_.size() && is_date_time_blank(text_[at_])) ++at_;
     }
 
     bool literal(std::string_view word) {

@@ -3,21 +3,11 @@
 #include <array>
 
 #include "dialogue/message_catalog.h"
+#include "text/ascii_text.h"
 
 namespace qs {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Length of the prefix of `text` that is `word` in ASCII letters of any case, or 0.
-std::size_t prefix_ignoring_case(std::string_view text, std::string_view word) {
-    if (word.empty() || text.size() < word.size()) return 0;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (ascii_lower(text[i]) != ascii_lower(word[i])) return 0;
-    return word.size();
-}
 
 // Length of an unquoted copy of the executable's own path at the start of the line, with
 // or without ".exe" as Windows lets the creator leave it out, when an argument or nothing
@@ -25,12 +15,12 @@ std::size_t prefix_ignoring_case(std::string_view text, std::string_view word) {
 std::size_t own_path_length(std::string_view command_line, std::string_view own_path) {
     constexpr std::string_view exe = ".exe";
     std::string_view stem = own_path;
-    if (prefix_ignoring_case(stem.substr(stem.size() < exe.size() ? 0 : stem.size() - exe.size()), exe) != 0)
+    if (prefix_ignoring_ascii_case(stem.substr(stem.size() < exe.size() ? 0 : stem.size() - exe.size()), exe) != 0)
         stem.remove_suffix(exe.size());
-    std::size_t end = prefix_ignoring_case(command_line, stem);
+    std::size_t end = prefix_ignoring_ascii_case(command_line, stem);
     if (end == 0) return 0;
-    end += prefix_ignoring_case(command_line.substr(end), exe);
-    return end == command_line.size() || is_blank(command_line[end]) ? end : 0;
+    end += prefix_ignoring_ascii_case(command_line.substr(end), exe);
+    return end == command_line.size() || is_argument_blank(command_line[end]) ? end : 0;
 }
 
 // Skips the program's name: up to the closing quote when it starts with one, else the
@@ -42,7 +32,7 @@ std::string_view arguments_of(std::string_view command_line, std::string_view ow
         end = command_line.find('"', 1);
         end = end == std::string_view::npos ? command_line.size() : end + 1;
     } else if ((end = own_path_length(command_line, own_path)) == 0) {
-        while (end < command_line.size() && !is_blank(command_line[end])) ++end;
+        while (end < command_line.size() && !is_argument_blank(command_line[end])) ++end;
     }
     return command_line.substr(end);
 }
@@ -52,11 +42,11 @@ std::string_view arguments_of(std::string_view command_line, std::string_view ow
 // and inside quotes "" is one quote of the text that also ends the quoted part. Only where
 // an argument ends matters here, so the backslashes themselves stay.
 std::string next_argument(std::string_view& rest) {
-    while (!rest.empty() && is_blank(rest.front())) rest.remove_prefix(1);
+    while (!rest.empty() && is_argument_blank(rest.front())) rest.remove_prefix(1);
     std::string argument;
     bool quoted = false;
     std::size_t backslashes = 0;
-    while (!rest.empty() && (quoted || !is_blank(rest.front()))) {
+    while (!rest.empty() && (quoted || !is_argument_blank(rest.front()))) {
         const char c = rest.front();
         if (c == '"' && backslashes % 2 == 0) {
             if (quoted && rest.size() > 1 && rest[1] == '"') {
@@ -88,7 +78,7 @@ constexpr std::array<OptionName, 5> kOptions{{
 
 CommandLineOption option_named(std::string_view argument) {
     for (const OptionName& o : kOptions)
-        if (argument.size() == o.name.size() && prefix_ignoring_case(argument, o.name) != 0) return o.option;
+        if (argument.size() == o.name.size() && prefix_ignoring_ascii_case(argument, o.name) != 0) return o.option;
     return CommandLineOption::none;
 }
 
@@ -97,7 +87,7 @@ CommandLineOption option_named(std::string_view argument) {
 CommandLineOption option_of(std::string_view command_line, std::string_view own_path) {
     std::string_view rest = arguments_of(command_line, own_path);
     for (;;) {
-        while (!rest.empty() && is_blank(rest.front())) rest.remove_prefix(1);
+        while (!rest.empty() && is_argument_blank(rest.front())) rest.remove_prefix(1);
         if (rest.empty()) return CommandLineOption::none;
         const CommandLineOption option = option_named(next_argument(rest));
         if (option != CommandLineOption::none) return option;
@@ -111,7 +101,7 @@ std::string game_arguments(std::string_view command_line, std::string_view own_p
         // Each argument that is kept comes with the blanks before it, as they were written;
         // blanks after the last one carry no argument.
         const std::string_view before = rest;
-        while (!rest.empty() && is_blank(rest.front())) rest.remove_prefix(1);
+        while (!rest.empty() && is_argument_blank(rest.front())) rest.remove_prefix(1);
         if (rest.empty()) break;
         const std::string argument = next_argument(rest);
         if (option_named(argument) == CommandLineOption::none)

@@ -15,6 +15,7 @@
 #include "launcher/game_end_report.h"
 #include "launcher/launch_decision.h"
 #include "platform/product_identity.h"
+#include "text/ascii_text.h"
 #include "text/ini_file.h"
 #include "text/integer_text.h"
 #include "text/look_alikes.h"
@@ -221,12 +222,10 @@ constexpr LauncherKey kLauncherKeys[] = {
     {"lines_count", COMPONENTS_SECTION},
 };
 
-char fold_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Whether `written` names `own` (a name in lower case) as the reader compares names.
 bool names_own(std::string_view written, std::string_view own) {
     return written.size() == own.size() &&
-           std::equal(written.begin(), written.end(), own.begin(), [](char a, char b) { return fold_ascii(a) == b; });
+           std::equal(written.begin(), written.end(), own.begin(), [](char a, char b) { return ascii_lower(a) == b; });
 }
 
 // The section that reads a key of this name; empty for none.
@@ -255,7 +254,7 @@ const LauncherKey* near_key(std::string_view name) {
             row[0] = row_least = i;
             for (std::size_t j = 1; j <= k.size(); ++j) {
                 const std::size_t above = row[j];
-                const std::size_t replace = diagonal + (fold_ascii(name[i - 1]) == k[j - 1] ? 0 : 1);
+                const std::size_t replace = diagonal + (ascii_lower(name[i - 1]) == k[j - 1] ? 0 : 1);
                 row[j] = std::min(std::min(above, row[j - 1]) + 1, replace);
                 row_least = std::min(row_least, row[j]);
                 diagonal = above;
@@ -475,7 +474,7 @@ void explain_components(Writer& w, const IniFile& ini, const IniFindings& findin
 const char* own_section_but_for_blanks(std::string_view name) {
     std::string packed;
     for (const char c : name)
-        if (c != ' ' && c != '\t') packed += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (!is_argument_blank(c)) packed += ascii_lower(c);
     if (packed.size() == name.size()) return nullptr;  // no blanks: simply another name
     for (const char* own : {MAIN_SECTION, COMPONENTS_SECTION})
         if (packed == own) return own;

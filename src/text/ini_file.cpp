@@ -5,34 +5,24 @@
 
 #include "text/integer_text.h"
 #include "text/look_alikes.h"
+#include "text/ascii_text.h"
 #include "text/utf8_text.h"
 
 namespace qs {
 namespace {
 
-bool is_blank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
-
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && is_ini_blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_ini_blank(s.back())) s.remove_suffix(1);
     return s;
 }
 
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_folded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
 
 // FNV-1a of the folded bytes, started from `seed` so that one table can hold the entries
 // of every section.
 std::uint64_t hash_folded(std::string_view s, std::uint64_t seed) {
     std::uint64_t h = 14695981039346656037ull ^ seed;
-    for (const char c : s) h = (h ^ static_cast<unsigned char>(fold(c))) * 1099511628211ull;
+    for (const char c : s) h = (h ^ static_cast<unsigned char>(ascii_lower(c))) * 1099511628211ull;
     return h ^ (h >> 29);
 }
 
@@ -224,9 +214,9 @@ void IniFile::read_text(std::string_view rest, IniFindings* findings, std::optio
             section = line.substr(1, line.size() - 2);
             in_section = true;
             section_kept = ini.add_section(section);
-            section_read = section_kept && (!only_section || equal_folded(section, *only_section));
+            section_read = section_kept && (!only_section || equal_ignoring_ascii_case(section, *only_section));
             watched = section_kept && findings != nullptr && findings->watched_key != nullptr &&
-                      equal_folded(section, findings->watched_section);
+                      equal_ignoring_ascii_case(section, findings->watched_section);
             if (section_kept) {
                 first_entry.push_back(ini.entries_.size());
             } else {
@@ -272,7 +262,7 @@ void IniFile::read_text(std::string_view rest, IniFindings* findings, std::optio
 
 bool IniFile::add_section(std::string_view name) {
     const std::uint64_t hash = hash_folded(name, 0);
-    auto same = [&](std::size_t other) { return equal_folded(sections_[other].name, name); };
+    auto same = [&](std::size_t other) { return equal_ignoring_ascii_case(sections_[other].name, name); };
     if (!section_slots_.empty() && section_slots_[probe(section_slots_, hash, same)] != 0) return false;
     if (must_grow(section_slots_, sections_.size() + 1)) {
         grow(section_slots_);
@@ -289,7 +279,7 @@ bool IniFile::add_entry(const std::vector<std::size_t>& first_entry, Entry entry
     const std::size_t section = sections_.size() - 1;
     const std::size_t first = first_entry[section];
     const std::uint64_t hash = hash_folded(entry.name, section_seed(section));
-    auto same = [&](std::size_t other) { return other >= first && equal_folded(entries_[other].name, entry.name); };
+    auto same = [&](std::size_t other) { return other >= first && equal_ignoring_ascii_case(entries_[other].name, entry.name); };
     if (!entry_slots_.empty() && entry_slots_[probe(entry_slots_, hash, same)] != 0) return false;
     if (must_grow(entry_slots_, entries_.size() + 1)) {
         grow(entry_slots_);
@@ -307,7 +297,7 @@ bool IniFile::add_entry(const std::vector<std::size_t>& first_entry, Entry entry
 const IniFile::Section* IniFile::section(std::string_view name) const {
     if (section_slots_.empty()) return nullptr;
     const std::size_t slot = probe(section_slots_, hash_folded(name, 0),
-                                   [&](std::size_t s) { return equal_folded(sections_[s].name, name); });
+                                   [&](std::size_t s) { return equal_ignoring_ascii_case(sections_[s].name, name); });
     return section_slots_[slot] == 0 ? nullptr : &sections_[section_slots_[slot] - 1];
 }
 
@@ -316,7 +306,7 @@ std::optional<std::size_t> IniFile::entry_index(const Section& s, std::string_vi
     const auto section = static_cast<std::size_t>(&s - sections_.data());
     const auto first = static_cast<std::size_t>(s.entries.data() - entries_.data());
     const std::size_t slot = probe(entry_slots_, hash_folded(name, section_seed(section)), [&](std::size_t e) {
-        return e >= first && e < first + s.entries.size() && equal_folded(entries_[e].name, name);
+        return e >= first && e < first + s.entries.size() && equal_ignoring_ascii_case(entries_[e].name, name);
     });
     if (entry_slots_[slot] == 0) return std::nullopt;
     return entry_slots_[slot] - 1 - first;

@@ -1,14 +1,13 @@
 #pragma once
-// The little of UTF-8 that date-time text needs: code points, and case folding for the
-// alphabets that designators and day and month names are written in.
+// UTF-8 and UTF-16 as the readers need them: code points, case folding for the alphabets
+// that designators and day and month names are written in, validity, and text made visible.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace qs {
+#include "text/ascii_text.h"
 
-inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+namespace qs {
 
 // One code point from UTF-8, advancing `i`. A byte that starts no valid sequence comes back
 // above U+10FFFF, so it only ever equals the same byte.

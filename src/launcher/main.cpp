@@ -4,7 +4,7 @@
 #include "launcher/command_line.h"
 #include "launcher/run_launcher.h"
 #include "platform/config_file.h"
-#include "platform/win/gui.h"
+#include "platform/win/dialogs_and_shell.h"
 #include "launcher/win/launcher_os_win.h"
 #include "launcher/win/command_line_options_win.h"
 #include "launcher/win/second_start_win.h"

@@ -100,6 +100,20 @@ class LockedConfiguration(LauncherTestCase):
         key("alt+F4", window=prompt)
         self.assertEqual(show.communicate(timeout=DEADLINE)[0].split()[-1], "1")
 
+    def test_abort_on_the_prompts_own_failed_read_hands_back_nothing_to_start(self):
+        # Abort no longer ends the process from inside the form: the prompt closes unshown and
+        # says so to its caller, which starts nothing (the launcher then ends with 0).
+        folder = GameFolder("locked_prompt_abort", "[update_components]\nlines_count=1\nline_0=x\n")
+        self.lock(folder)
+        env = wine_env(self.locale)
+        show = subprocess.Popen([WINE, str(BUILD / "tools/show_dialog.exe"), "prompt"], cwd=folder.path, env=env,
+                                stdout=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: show.poll() is None and show.kill())
+        key("Tab", "Return", window=self.wait_window("show_dialog"))  # Abort
+        out, _ = show.communicate(timeout=DEADLINE)
+        self.assertEqual((out.split()[-1], show.returncode), ("3", 0))
+        self.assertIsNone(find_window("Information"), "the prompt was shown after Abort")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -13,7 +13,7 @@
 
 #include "dialogue/ask_update.h"
 #include "dialogue/message_catalog.h"
-#include "platform/win/gui.h"
+#include "platform/win/dialogs_and_shell.h"
 
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";

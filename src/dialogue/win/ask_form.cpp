@@ -10,12 +10,13 @@
 
 #include "dialogue/ask_form_logic.h"
 #include "dialogue/ask_update.h"
+#include "dialogue/prompt_result.h"
 #include "dialogue/message_catalog.h"
 #include "config/update_configuration.h"
 #include "platform/config_file.h"
 #include "platform/product_identity.h"
 #include "text/ini_file.h"
-#include "platform/win/gui.h"
+#include "platform/win/dialogs_and_shell.h"
 #include "platform/win/text_win.h"
 
 namespace qs {
@@ -63,6 +64,8 @@ HFONT create_message_font() {
     return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
+// Pascal-style names (TAskForm, FormCreate, btn_yesClick), as a form designer names a form
+// and its handlers: each handler answers one control's event, and the logic's names match.
 class TAskForm {
 public:
     TAskForm() : logic_(get_localized_text) {
@@ -78,7 +81,7 @@ public:
 
     // Shows the form and returns once a close was requested.
     void show_modal();
-    int get_result() const { return logic_.get_result(); }
+    int get_result() const { return aborted_ ? PROMPT_ABORTED : logic_.get_result(); }
 
 private:
     void FormCreate();
@@ -108,6 +111,7 @@ private:
     bool config_readable_ = false;  // the file could be opened when the form was made
     bool memo_filled_ = false;
     bool close_requested_ = false;
+    bool aborted_ = false;  // Abort on the report of a file that could not be read
 };
 
 // Runs before the window exists: captions, flags, and a look at the file the memo lists.
@@ -116,22 +120,24 @@ void TAskForm::FormCreate() {
     fill_components_list();
 }
 
-// A file another program holds is reported before the prompt shows, as the player would
-// see it when the list is made here; but the file is read, and its lines listed, only when
-// the player first asks for the details: a long list costs time in proportion to its
-// length that the prompt's first look does not need.
+// The name is the form's step where the list was once filled. A file another program holds
+// is reported before the prompt shows, as the player would see it when the list is made
+// here; but the file is read, and its lines listed, only when the player first asks for
+// the details: a long list costs time in proportion to its length that the prompt's first
+// look does not need.
 void TAskForm::fill_components_list() {
     config_readable_ = config_read_passed([] { check_config_readable(CONFIG_FILE_NAME); });
 }
 
 // Runs `read` on the configuration file; when it cannot be read, shows the platform's report
-// of an error nothing handled: Abort ends the program here and now, OK goes on without the list.
+// of an error nothing handled: Abort closes the form with nothing to start, OK goes on
+// without the list.
 bool TAskForm::config_read_passed(const std::function<void()>& read) {
     try {
         read();
         return true;
     } catch (const ConfigOpenError& e) {
-        if (win::show_uncaught_error(e.what()) == win::UncaughtAnswer::abort) ExitProcess(0);
+        if (win::show_uncaught_error(e.what()) == win::UncaughtAnswer::abort) aborted_ = close_requested_ = true;
         return false;
     }
 }
@@ -291,7 +297,7 @@ void TAskForm::move_focus(WPARAM wparam, LPARAM lparam) {
 }
 
 void TAskForm::show_modal() {
-    if (window_ == nullptr) return;
+    if (window_ == nullptr || aborted_) return;
     // The focused push button looks like the default one, since Enter presses it; the
     // dialog manager keeps that up as Tab moves the focus.
     SendMessageW(focus_, BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "dialogue/ask_update.h"
-#include "platform/win/gui.h"
+#include "platform/win/dialogs_and_shell.h"
 #include "platform/win/local_time.h"
 #include "platform/win/text_win.h"
 

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "platform/win/current_directory.h"
-#include "platform/win/gui.h"
+#include "platform/win/dialogs_and_shell.h"
 #include "platform/win/gui_session.h"
 #include "platform/win/module_path.h"
 #include "platform/win/text_win.h"

@@ -1,5 +1,5 @@
 #include "text/dialog_text.h"
-#include "platform/win/gui.h"
+#include "platform/win/dialogs_and_shell.h"
 #include "platform/win/gui_session.h"
 #include "platform/win/text_win.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The GUI session behind gui.h. Entry points that only the dialogs need come from
+// The GUI session behind dialogs_and_shell.h. Entry points that only the dialogs need come from
 // libraries loaded on the first dialog rather than imported: the run that asks nobody
 // never maps comctl32, shell32 or ole32. The shell and COM come later still, on the first
 // shell call: a box or a prompt answered with no shell call never loads them.

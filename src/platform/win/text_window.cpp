@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/win/gui.h"
+#include "platform/win/dialogs_and_shell.h"
 #include "platform/win/text_win.h"
 #include "text/dialog_text.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The launcher's dialogs. The window system, common controls and COM are brought up
-// on the first call, not at start-up: the path that asks nobody never pays for them.
+// The launcher's dialogs and its two shell calls. The window system, common controls and COM
+// are brought up on the first call, not at start-up: the path that asks nobody never pays.
 #include <string>
 
 #include <windows.h>

@@ -10,5 +10,5 @@ if(size GREATER bound)
   message(WARNING "quillstone_updater.exe is ${size} bytes, over the bound of ${bound} bytes (256 KiB, unsigned). "
                   "Its icon (${ICON}) takes ${icon_bytes} bytes of it, ${share}%. "
                   "An icon stays small when its 48 and 256 pixel images are PNG-compressed and the 16 and 32 "
-                  "pixel images are plain: see \"Shipping it under your mod's name\" in README.md.")
+                  "pixel images are plain: see \"Shipping it under your mod's name\" in docs/mod-teams.md.")
 endif()

@@ -118,7 +118,7 @@ if(NOT EXISTS "${qs_icon}" OR IS_DIRECTORY "${qs_icon}")
   qs_refuse(QS_ICON "no such file; give the path of an .ico file, e.g. -DQS_ICON=\${PWD}/zone.ico")
 elseif(NOT qs_icon_header MATCHES "^00000100(..)(..)$")
   qs_refuse(QS_ICON "not an icon (.ico) file; convert the image to one holding 16, 32, 48 and 256 pixel images, "
-                    "the 256 pixel one PNG-compressed (README: \"A small icon\"; on Linux, scripts/team-icon zone.png zone.ico)")
+                    "the 256 pixel one PNG-compressed (docs/mod-teams.md, \"A small icon\"; on Linux, scripts/team-icon zone.png zone.ico)")
 else()
   # Windows keeps a 256-pixel image as PNG; stored as a bitmap it alone is about 264 KiB.
   math(EXPR qs_icon_count "0x${CMAKE_MATCH_2}${CMAKE_MATCH_1}")
@@ -131,7 +131,7 @@ else()
       file(READ "${qs_icon}" qs_head OFFSET ${qs_at} LIMIT 8 HEX)
       if(NOT qs_head STREQUAL "89504e470d0a1a0a")
         message(WARNING "QS_ICON: image ${i} of ${qs_icon} (256 pixels) is stored uncompressed, ${qs_bytes} bytes; "
-                        "PNG-compressed it takes a small part of that (README: \"A small icon\").")
+                        "PNG-compressed it takes a small part of that (docs/mod-teams.md, \"A small icon\").")
       endif()
     endif()
   endforeach()

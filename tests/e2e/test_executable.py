@@ -115,7 +115,7 @@ class Executable(unittest.TestCase):
     def test_the_readmes_size_figures_are_this_builds(self):
         # "A small file" names the default launcher's size for each compiler and what the
         # pinned toolchain's leaves for a team's icon: this stack measures its own figure.
-        readme = " ".join((SOURCE / "README.md").read_text(encoding="utf-8").split())
+        readme = " ".join((SOURCE / "docs/mod-teams.md").read_text(encoding="utf-8").split())
         said = re.search(r"The default launcher takes ([\d,]+) bytes when the pinned toolchain builds it \(GCC (\d+)\), "
                          r"and ([\d,]+) bytes with GCC (\d+), of which its icon is ([\d,]+) bytes .*? leaves ([\d,]+) bytes "
                          r"for yours", readme)
@@ -129,8 +129,8 @@ class Executable(unittest.TestCase):
         icon = (SOURCE / "resources/quillstone.ico").stat().st_size
         self.assertEqual(number(said[5]), icon)
         if gcc not in sizes:
-            self.skipTest(f"the README names no figure for GCC {gcc}")
-        self.assertEqual(sizes[gcc], size, f"README: GCC {gcc} builds {sizes[gcc]} bytes; this build is {size}")
+            self.skipTest(f"docs/mod-teams.md names no figure for GCC {gcc}")
+        self.assertEqual(sizes[gcc], size, f"docs/mod-teams.md: GCC {gcc} builds {sizes[gcc]} bytes; this build is {size}")
         if gcc == said[2]:
             self.assertEqual(number(said[6]), 262144 - (size - icon))
 

@@ -402,7 +402,7 @@ std::optional<Failure> check_settings(const Settings& s, std::vector<IconImage>&
         if (!ico.error.empty())
             return refused("--icon \"" + utf8(*s.icon) + "\" is refused: " + ico.error +
                            "; convert the image to one holding 16, 32, 48 and 256 pixel images, the 256 pixel one "
-                           "PNG-compressed (README: \"A small icon\"; on Linux, scripts/team-icon zone.png zone.ico)");
+                           "PNG-compressed (docs/mod-teams.md, \"A small icon\"; on Linux, scripts/team-icon zone.png zone.ico)");
         // Windows keeps a 256-pixel image as PNG; stored as a bitmap it alone is about 264 KiB.
         for (std::size_t i = 0; i < ico.images.size(); ++i) {
             const qs::ImageShape shape = qs::icon_image_shape(ico.images[i].data);
@@ -601,8 +601,8 @@ std::optional<Failure> brand(const std::wstring& in, const std::string& in_text,
             " bytes unsigned, over the bound of " + std::to_string(kLauncherBound) + " bytes (256 KiB)." +
             (s.icon ? "\nIts icon (" + utf8(*s.icon) + ") takes " + std::to_string(icon_bytes) + " bytes of it, " +
                           std::to_string(icon_bytes * 100 / written->size()) +
-                          "%: an icon stays small when its 256-pixel image is PNG-compressed (README: \"Shipping it "
-                          "under your mod's name\")."
+                          "%: an icon stays small when its 256-pixel image is PNG-compressed "
+                          "(docs/mod-teams.md, \"Shipping it under your mod's name\")."
                     : std::string()) +
             "\nPass --allow-large to write it all the same."));
     }

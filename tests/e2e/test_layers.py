@@ -42,6 +42,19 @@ class Layers(unittest.TestCase):
                     reached.append(str(path.relative_to(SOURCE)))
         self.assertEqual(reached, [])
 
+    def test_each_folder_is_a_library_that_links_only_those_below(self):
+        wrong = []
+        for rank, layer in enumerate(LAYERS):
+            cmake = (SOURCE / "src" / layer / "CMakeLists.txt").read_text(encoding="utf-8")
+            if f"add_library(qs_{layer} " not in cmake:
+                wrong.append(f"src/{layer} is no library qs_{layer}")
+            for linked in re.findall(rf"target_link_libraries\(qs_{layer} PUBLIC ([^)]*)\)", cmake):
+                for name in linked.split():
+                    below = name.removeprefix("qs_")
+                    if below not in LAYERS[:rank]:
+                        wrong.append(f"qs_{layer} links {name}, which is not below it")
+        self.assertEqual(wrong, [])
+
     def test_the_check_sees_a_text_file_that_includes_dates(self):
         with tempfile.TemporaryDirectory() as root:
             root = Path(root)

@@ -18,7 +18,4 @@ std::string_view select_by_language(std::string_view russian, std::string_view e
 // back as itself. Keys match exactly, case included.
 std::string localized_text(std::string_view key, std::uint32_t lang_id);
 
-// As above, asking the OS for the system language on every call (Windows only).
-std::string get_localized_text(std::string_view key);
-
 }  // namespace qs

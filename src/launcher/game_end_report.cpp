@@ -44,11 +44,6 @@ std::string_view reason_key(std::uint32_t code) {
 
 std::string hex_code(std::uint32_t code) { return "0x" + hex_digits(code, 8); }
 
-void replace_first(std::string& text, std::string_view placeholder, std::string_view value) {
-    const std::size_t at = text.find(placeholder);
-    if (at != std::string::npos) text.replace(at, placeholder.size(), value);
-}
-
 }  // namespace
 
 bool died_at_start(const ProcessEnd& end, bool killed_by_chord) {

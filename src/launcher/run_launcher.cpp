@@ -2,6 +2,7 @@
 
 #include "dialogue/message_catalog.h"
 #include "launcher/game_end_report.h"
+#include "text/message_inserts.h"
 
 namespace qs {
 namespace {
@@ -43,7 +44,7 @@ int report_failed_start(LauncherOs& os, const std::string& program, std::uint32_
     if (error == ERROR_CANCELLED_CODE) return static_cast<int>(error);  // the player said no just now
     const std::uint32_t lang = os.system_language_id();
     std::string text = localized_text("err_start_failed", lang);
-    text.replace(text.find("%s"), 2, program);
+    replace_first(text, "%s", program);
     if (const std::string_view key = blocked_key(error); !key.empty()) text += "\n\n" + localized_text(key, lang);
     text += "\n\n" + os.error_text(error, program);
     if (error == ERROR_FILE_NOT_FOUND_CODE || error == ERROR_PATH_NOT_FOUND_CODE) {

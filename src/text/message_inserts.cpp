@@ -67,4 +67,9 @@ std::string_view without_caption_line(std::string_view text) {
     return text;
 }
 
+void replace_first(std::string& text, std::string_view placeholder, std::string_view value) {
+    const std::size_t at = text.find(placeholder);
+    if (at != std::string::npos) text.replace(at, placeholder.size(), value);
+}
+
 }  // namespace qs

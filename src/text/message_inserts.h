@@ -23,4 +23,8 @@ bool message_has_inserts(std::string_view raw);
 // after it: the box has a caption of its own. Any other text comes back as it is.
 std::string_view without_caption_line(std::string_view text);
 
+// The catalog's own texts name their one insert "%s" (and "%x" for a code): the first
+// `placeholder` in `text` becomes `value`; a text without it stays as it is.
+void replace_first(std::string& text, std::string_view placeholder, std::string_view value);
+
 }  // namespace qs

@@ -20,7 +20,7 @@
 #include "gregorian_locales.h"
 #include "dates/date_time.h"
 #include "dates/date_time_text.h"
-#include "dates/regional_settings.h"
+#include "platform/win/regional_settings_win.h"
 #include "platform/win/text_win.h"
 
 namespace {

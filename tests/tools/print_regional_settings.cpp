@@ -9,7 +9,7 @@
 
 #include "dates/date_time.h"
 #include "dates/date_time_text.h"
-#include "dates/regional_settings.h"
+#include "platform/win/regional_settings_win.h"
 #include "platform/win/local_time.h"
 #include "platform/win/text_win.h"
 

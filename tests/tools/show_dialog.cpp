@@ -13,6 +13,7 @@
 
 #include "dialogue/ask_update.h"
 #include "dialogue/message_catalog.h"
+#include "dialogue/win/localized_text_win.h"
 #include "platform/win/dialogs_and_shell.h"
 
 int main(int argc, char** argv) {

@@ -78,5 +78,21 @@ TEST(VisibleNuls, EachNulBecomesTheSymbolForNul) {
     EXPECT_EQ(with_visible_nuls("plain"), "plain");
 }
 
+TEST(ReplaceFirst, FillsTheFirstPlaceholderAndLeavesATextWithoutOneAsItIs) {
+    const struct {
+        std::string text, expected;
+    } cases[] = {
+        {"Could not start \"%s\".", "Could not start \"bin\\xrEngine.exe\"."},
+        {"%s and %s", "bin\\xrEngine.exe and %s"},
+        {"A translation that lost its placeholder.", "A translation that lost its placeholder."},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        replace_first(text, "%s", "bin\\xrEngine.exe");
+        EXPECT_EQ(text, c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace qs

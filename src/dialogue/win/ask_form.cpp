@@ -12,6 +12,7 @@
 #include "dialogue/ask_update.h"
 #include "dialogue/prompt_result.h"
 #include "dialogue/message_catalog.h"
+#include "dialogue/win/localized_text_win.h"
 #include "config/update_configuration.h"
 #include "platform/config_file.h"
 #include "platform/product_identity.h"

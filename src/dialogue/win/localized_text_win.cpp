@@ -1,3 +1,5 @@
+#include "dialogue/win/localized_text_win.h"
+
 #include <windows.h>
 
 #include "dialogue/message_catalog.h"

@@ -11,7 +11,7 @@
 #include "launcher/win/trust_facts_win.h"
 #include "platform/config_file.h"
 #include "platform/product_identity.h"
-#include "dates/regional_settings.h"
+#include "platform/win/regional_settings_win.h"
 #include "platform/win/current_directory.h"
 #include "platform/win/local_time.h"
 #include "platform/win/text_win.h"

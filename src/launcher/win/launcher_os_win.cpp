@@ -1,4 +1,5 @@
 #include "launcher/win/launcher_os_win.h"
+#include "platform/win/regional_settings_win.h"
 
 #include "launcher/win/dll_loading.h"
 

@@ -1,4 +1,4 @@
-#include "dates/regional_settings.h"
+#include "platform/win/regional_settings_win.h"
 
 #include <windows.h>
 

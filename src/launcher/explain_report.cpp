@@ -571,7 +571,7 @@ void explain_decision(Writer& w, const LauncherState& state, DateTime now, std::
         }
         case Question::error_box:
             w.line(1, w.text(T::d_error_box, {localized_text("err_inconsistent", w.lang_id())}));
-            answers({{T::answer_yes, IDYES_ANSWER}, {T::answer_box_no, 7}});
+            answers({{T::answer_yes, IDYES_ANSWER}, {T::answer_box_no, IDNO_ANSWER}});
             break;
         case Question::update_prompt:
             w.line(1, w.text(T::d_prompt, {localized_text("info_updatefound", w.lang_id())}));

@@ -47,7 +47,7 @@ std::string hex_code(std::uint32_t code) { return "0x" + hex_digits(code, 8); }
 }  // namespace
 
 bool died_at_start(const ProcessEnd& end, bool killed_by_chord) {
-    const bool ntstatus_error = (end.exit_code & 0xF0000000u) == 0xC0000000u && end.exit_code != STATUS_CONTROL_C_EXIT;
+    const bool ntstatus_error = (end.exit_code & 0xF0000000u) == 0xC0000000u && end.exit_code != STATUS_CONTROL_C_EXIT_CODE;
     const bool crash = ntstatus_error || end.exit_code == CPP_EXCEPTION_CODE || blocked(end.exit_code);
     return end.known && !killed_by_chord && crash && end.lifetime_ms <= EARLY_END_MS;
 }

@@ -10,10 +10,8 @@
 namespace qs {
 
 inline constexpr std::uint64_t EARLY_END_MS = 60000;
-inline constexpr std::uint32_t STATUS_CONTROL_C_EXIT = 0xC000013A;  // Ctrl+C, or the end of the session
-inline constexpr std::uint32_t CPP_EXCEPTION_CODE = 0xE06D7363;     // an unhandled C++ exception ("msc")
 
-// True for an NTSTATUS error code (0xC0000000 to 0xCFFFFFFF) other than STATUS_CONTROL_C_EXIT,
+// True for an NTSTATUS error code (0xC0000000 to 0xCFFFFFFF) other than STATUS_CONTROL_C_EXIT_CODE,
 // or CPP_EXCEPTION_CODE, from a game that ended at most EARLY_END_MS after its start and was
 // not killed by the chord. A later crash the player has seen, and many games crash on their
 // way out.

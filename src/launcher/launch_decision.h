@@ -6,6 +6,8 @@
 
 #include "config/launcher_state.h"
 
+#include "platform/windows_numbers.h"
+
 namespace qs {
 
 inline constexpr const char* UPDATER_EXE = "CheckUpdates.exe";
@@ -15,7 +17,6 @@ inline constexpr const char* GAME_DIR = "bin\\";
 inline constexpr const char* GAME_EXE = "xrEngine.exe";
 inline constexpr const char* GAME_ARGS = " -no_staging";  // the leading blank separates it from the name
 inline constexpr std::int64_t CHECK_INTERVAL_SECONDS = 86400;
-inline constexpr int IDYES_ANSWER = 6;
 
 enum class Question { none, error_box, update_prompt };
 

@@ -5,21 +5,11 @@
 #include <string>
 
 #include "config/launcher_state.h"
+#include "platform/windows_numbers.h"  // the error codes the sequence tells apart
 
 namespace qs {
 
 using ProcessHandle = std::uintptr_t;  // 0: no process to watch
-
-// Windows error codes the sequence tells apart.
-inline constexpr std::uint32_t ERROR_FILE_NOT_FOUND_CODE = 2;
-inline constexpr std::uint32_t ERROR_PATH_NOT_FOUND_CODE = 3;
-inline constexpr std::uint32_t ERROR_ELEVATION_REQUIRED_CODE = 740;
-inline constexpr std::uint32_t ERROR_CANCELLED_CODE = 1223;  // the player declined the consent prompt
-// What Windows says when it refuses to run a file it does not trust.
-inline constexpr std::uint32_t ERROR_VIRUS_INFECTED_CODE = 225;
-inline constexpr std::uint32_t ERROR_VIRUS_DELETED_CODE = 226;
-inline constexpr std::uint32_t ERROR_ACCESS_DISABLED_BY_POLICY_CODE = 1260;
-inline constexpr std::uint32_t ERROR_SYSTEM_INTEGRITY_POLICY_VIOLATION_CODE = 4551;  // Smart App Control, App Control
 
 // How a start went: `error` is 0 when the program runs, else the Windows error code.
 struct StartResult {

@@ -8,11 +8,11 @@ namespace qs {
 
 inline constexpr unsigned GAME_KILL_EXIT_CODE = 1013;
 inline constexpr unsigned POLL_PERIOD_MS = 1000;
-inline constexpr int VK_KILL_KEY = 0x73;       // F4
-inline constexpr int VK_KILL_MODIFIER = 0xA2;  // left Ctrl
+inline constexpr int VK_KILL_KEY = VK_F4_KEY;
+inline constexpr int VK_KILL_MODIFIER = VK_LCONTROL_KEY;
 // AltGr, on the layouts that have it, reads as left Ctrl and right Alt together: with right
 // Alt down, left Ctrl is AltGr's and no part of the chord.
-inline constexpr int VK_ALT_GR_PART = 0xA5;    // right Alt
+inline constexpr int VK_ALT_GR_PART = VK_RMENU_KEY;
 
 // One whole run: read the state, ask where needed, start the game and/or the updater,
 // and watch the game until it ends. Returns the launcher's exit code: 0, or the Windows

@@ -45,8 +45,8 @@ std::u16string folder_identity_key(std::uint64_t volume_serial, const std::array
 }
 
 ClaimVerdict claim_verdict(std::uint32_t create_error, std::uint32_t wait_result) {
-    if (create_error != 0) return create_error == CLAIM_ERROR_ACCESS_DENIED ? ClaimVerdict::taken : ClaimVerdict::ours;
-    return wait_result == CLAIM_WAIT_TIMEOUT ? ClaimVerdict::taken : ClaimVerdict::ours;
+    if (create_error != 0) return create_error == ERROR_ACCESS_DENIED_CODE ? ClaimVerdict::taken : ClaimVerdict::ours;
+    return wait_result == WAIT_TIMEOUT_CODE ? ClaimVerdict::taken : ClaimVerdict::ours;
 }
 
 }  // namespace qs

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/windows_numbers.h"
+
 namespace qs {
 
 // The longest name, in UTF-16 units, kept readable; object names may not reach MAX_PATH.
@@ -39,11 +41,6 @@ enum class ClaimVerdict {
     taken,  // another launcher holds it: this one starts nothing
 };
 
-inline constexpr std::uint32_t CLAIM_ERROR_ACCESS_DENIED = 5;
-inline constexpr std::uint32_t CLAIM_WAIT_OBJECT_0 = 0;
-inline constexpr std::uint32_t CLAIM_WAIT_ABANDONED = 0x80;
-inline constexpr std::uint32_t CLAIM_WAIT_TIMEOUT = 0x102;
-inline constexpr std::uint32_t CLAIM_WAIT_FAILED = 0xFFFFFFFF;
 
 // `create_error` is 0 when the mutex was created or opened, else the Windows error code;
 // `wait_result` is then the result of a wait on it with no time-out. An existing mutex that

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/windows_numbers.h"
+
 namespace qs {
 
-inline constexpr std::uint32_t ERROR_SHARING_VIOLATION_CODE = 32;
-inline constexpr std::uint32_t ERROR_LOCK_VIOLATION_CODE = 33;
 inline constexpr unsigned HELD_FILE_RETRY_MS = 50;   // pause between two tries
 inline constexpr unsigned HELD_FILE_WAIT_MS = 2000;  // all tries together, from the first
 

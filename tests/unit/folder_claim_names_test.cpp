@@ -68,16 +68,16 @@ TEST_P(Verdict, TakenOnlyWhenAnotherLauncherHoldsItOrMayNotBeOpened) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Verdict,
     testing::ValuesIn(std::vector<VerdictCase>{
-        {"created_and_owned", 0, CLAIM_WAIT_OBJECT_0, ClaimVerdict::ours},
-        {"holder_was_killed", 0, CLAIM_WAIT_ABANDONED, ClaimVerdict::ours},
-        {"held_by_a_running_launcher", 0, CLAIM_WAIT_TIMEOUT, ClaimVerdict::taken},
+        {"created_and_owned", 0, WAIT_OBJECT_0_CODE, ClaimVerdict::ours},
+        {"holder_was_killed", 0, WAIT_ABANDONED_CODE, ClaimVerdict::ours},
+        {"held_by_a_running_launcher", 0, WAIT_TIMEOUT_CODE, ClaimVerdict::taken},
         // An elevated launcher's mutex, as an ordinary start meets it on Windows.
-        {"access_denied_is_an_elevated_holder", CLAIM_ERROR_ACCESS_DENIED, CLAIM_WAIT_FAILED, ClaimVerdict::taken},
+        {"access_denied_is_an_elevated_holder", ERROR_ACCESS_DENIED_CODE, WAIT_FAILED_CODE, ClaimVerdict::taken},
         // Broken claims never keep the player from the game.
-        {"wait_failed", 0, CLAIM_WAIT_FAILED, ClaimVerdict::ours},
-        {"name_taken_by_another_kind_of_object", 6, CLAIM_WAIT_FAILED, ClaimVerdict::ours},  // ERROR_INVALID_HANDLE
-        {"no_system_resources", 1450, CLAIM_WAIT_FAILED, ClaimVerdict::ours},
-        {"no_session_namespace", 3, CLAIM_WAIT_FAILED, ClaimVerdict::ours},  // ERROR_PATH_NOT_FOUND
+        {"wait_failed", 0, WAIT_FAILED_CODE, ClaimVerdict::ours},
+        {"name_taken_by_another_kind_of_object", 6, WAIT_FAILED_CODE, ClaimVerdict::ours},  // ERROR_INVALID_HANDLE
+        {"no_system_resources", 1450, WAIT_FAILED_CODE, ClaimVerdict::ours},
+        {"no_session_namespace", 3, WAIT_FAILED_CODE, ClaimVerdict::ours},  // ERROR_PATH_NOT_FOUND
     }),
     [](const auto& info) { return std::string(info.param.name); });
 

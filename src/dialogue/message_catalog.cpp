@@ -99,6 +99,34 @@ constexpr std::array<CatalogRow, 23> kCatalog{{
      "этот код авторам мода."},
 }};
 
+// What is read at run time: the keys and texts, each NUL-terminated, in one block, with
+// 16-bit offsets to each row's three. The table of string views above is only the source
+// of it: 6 bytes a row instead of 48 and six relocations, in an executable with a size budget.
+constexpr std::size_t kBlockSize = [] {
+    std::size_t n = 0;
+    for (const CatalogRow& row : kCatalog) n += row.key.size() + row.english.size() + row.russian.size() + 3;
+    return n;
+}();
+static_assert(kBlockSize <= 65536, "offsets are 16-bit");
+
+struct CatalogBlock {
+    std::array<char, kBlockSize> text{};
+    std::array<std::array<std::uint16_t, 3>, kCatalog.size()> at{};  // key, English, Russian
+};
+constexpr CatalogBlock kBlock = [] {
+    CatalogBlock b;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kCatalog.size(); ++i) {
+        const std::string_view parts[] = {kCatalog[i].key, kCatalog[i].english, kCatalog[i].russian};
+        for (std::size_t k = 0; k < 3; ++k) {
+            b.at[i][k] = static_cast<std::uint16_t>(n);
+            for (const char c : parts[k]) b.text[n++] = c;
+            b.text[n++] = '\0';
+        }
+    }
+    return b;
+}();
+
 }  // namespace
 
 std::string_view select_by_language(std::string_view russian, std::string_view english,
@@ -107,8 +135,9 @@ std::string_view select_by_language(std::string_view russian, std::string_view e
 }
 
 std::string localized_text(std::string_view key, std::uint32_t lang_id) {
-    for (const CatalogRow& row : kCatalog) {
-        if (row.key == key) return std::string(select_by_language(row.russian, row.english, lang_id));
+    for (const auto& row : kBlock.at) {
+        if (std::string_view(kBlock.text.data() + row[0]) == key)
+            return std::string(kBlock.text.data() + row[speaks_russian(lang_id) ? 2 : 1]);
     }
     return std::string(key);
 }

@@ -23,6 +23,7 @@
 #include "branding/pe_checksum.h"
 #include "branding/product_rules.h"
 #include "branding/resource_edits.h"
+#include "platform/win/console_output.h"
 #include "text/resource_records.h"
 
 namespace {
@@ -38,23 +39,11 @@ constexpr const wchar_t* kIconGroup = L"MAINICON";
 
 // ---- Output -------------------------------------------------------------------------------
 
-std::wstring wide(const std::string& utf8) {
-    const std::u16string u = qs::utf16_of_utf8(utf8);
-    return std::wstring(u.begin(), u.end());
-}
 std::string utf8(const std::wstring& w) { return qs::utf8_of_utf16(std::u16string(w.begin(), w.end())); }
 
-// UTF-8 to a pipe or a file, UTF-16 to a console, so that names beyond ASCII read right in both.
-void write(DWORD which, const std::string& text) {
-    const HANDLE out = GetStdHandle(which);
-    DWORD mode = 0, written = 0;
-    if (GetConsoleMode(out, &mode)) {
-        const std::wstring w = wide(text);
-        WriteConsoleW(out, w.data(), static_cast<DWORD>(w.size()), &written, nullptr);
-    } else {
-        WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    }
-}
+// UTF-8 to a pipe or a file, UTF-16 to a console, so that names beyond ASCII read right in
+// both: as the launcher writes its reports.
+void write(DWORD which, const std::string& text) { qs::win::write_text(GetStdHandle(which), text); }
 
 struct Failure {
     int code;  // 2: refused input, 1: Windows failed

@@ -12,11 +12,11 @@
 #include "platform/config_file.h"
 #include "platform/product_identity.h"
 #include "platform/win/regional_settings_win.h"
+#include "platform/win/console_output.h"
 #include "platform/win/current_directory.h"
 #include "platform/win/local_time.h"
 #include "platform/win/text_win.h"
 #include "platform/win/text_window.h"
-#include "text/dialog_text.h"
 
 namespace qs::win {
 namespace {
@@ -53,37 +53,6 @@ std::string version_text() {
 
 // ---- Where the text goes ----------------------------------------------------------------
 
-// Older consoles refuse a single WriteConsoleW of more than about 8 KiB.
-constexpr std::size_t kConsolePiece = 4096;  // UTF-16 units: 8 KiB
-
-// 0 when the whole text was written, else the write's Windows error code.
-DWORD write_to(HANDLE out, const std::string& text) {
-    const std::string crlf = with_crlf(text);
-    DWORD mode = 0;
-    if (GetConsoleMode(out, &mode)) {  // a console shows Unicode text, whatever its code page
-        const std::wstring wide = widen(crlf);
-        for (std::size_t at = 0; at < wide.size();) {
-            std::size_t n = std::min(kConsolePiece, wide.size() - at);
-            if (n < wide.size() - at && IS_HIGH_SURROGATE(wide[at + n - 1])) --n;  // keep a pair together
-            DWORD written = 0;
-            if (!WriteConsoleW(out, wide.data() + at, static_cast<DWORD>(n), &written, nullptr) || written == 0) {
-                return GetLastError() != 0 ? GetLastError() : static_cast<DWORD>(ERROR_WRITE_FAULT);
-            }
-            at += written;
-        }
-        return 0;
-    }
-    for (std::size_t at = 0; at < crlf.size();) {
-        DWORD written = 0;
-        const auto n = static_cast<DWORD>(std::min<std::size_t>(crlf.size() - at, 1u << 20));
-        if (!WriteFile(out, crlf.data() + at, n, &written, nullptr) || written == 0) {
-            return GetLastError() != 0 ? GetLastError() : static_cast<DWORD>(ERROR_WRITE_FAULT);
-        }
-        at += written;
-    }
-    return 0;
-}
-
 // Where the text went: written, nowhere to write it, or a write that failed with a code.
 struct Output {
     bool has_output = false;
@@ -96,7 +65,7 @@ struct Output {
 Output write_standard_output(const std::string& text) {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN) {
-        return {true, write_to(out, text)};
+        return {true, write_text(out, text)};
     }
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return {};
     const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -107,7 +76,8 @@ Output write_standard_output(const std::string& text) {
         return {true, error != 0 ? error : static_cast<DWORD>(ERROR_INVALID_HANDLE)};
     }
     // The shell has not waited for a GUI program and has shown its prompt: start below it.
-    const DWORD error = write_to(console, "\n" + text);
+    DWORD error = write_text(console, "\n");
+    if (error == 0) error = write_text(console, text);
     CloseHandle(console);
     FreeConsole();
     return {true, error};

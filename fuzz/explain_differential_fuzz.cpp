@@ -73,11 +73,12 @@ std::vector<std::string> answer_lines(const std::string& label, const qs::Launch
     const std::string pad(static_cast<std::size_t>(indent) * 2, ' ');
     std::vector<std::string> out;
     if (!label.empty()) out.push_back(pad.substr(2) + label);
-    if (!c.game.empty())
-        out.push_back(pad + "starts " + qs::GAME_DIR + qs::GAME_EXE + " with the command line \"" + c.game + "\"");
-    if (!c.updater.empty())
-        out.push_back(pad + "starts " + qs::UPDATER_EXE + " with the command line \"" + c.updater + "\"");
-    if (c.game.empty() && c.updater.empty()) out.push_back(pad + "starts nothing");
+    if (c.game.started())
+        out.push_back(pad + "starts " + qs::GAME_DIR + qs::GAME_EXE + " with the command line \"" + c.game.command_line +
+                      "\"");
+    if (c.updater.started())
+        out.push_back(pad + "starts " + qs::UPDATER_EXE + " with the command line \"" + c.updater.command_line + "\"");
+    if (!c.game.started() && !c.updater.started()) out.push_back(pad + "starts nothing");
     return out;
 }
 

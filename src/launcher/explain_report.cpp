@@ -539,10 +539,9 @@ void explain_findings(Writer& w, const IniFindings& findings) {
 
 void explain_commands(Writer& w, int indent, const LaunchCommands& commands) {
     // The game gets its command line exactly; a reader is shown each lone surrogate once.
-    if (!commands.game.empty())
-        w.line(indent, w.text(T::starts, {std::string(GAME_DIR) + GAME_EXE, wtf8_shown(commands.game)}));
-    if (!commands.updater.empty()) w.line(indent, w.text(T::starts, {UPDATER_EXE, commands.updater}));
-    if (commands.game.empty() && commands.updater.empty()) w.line(indent, w.text(T::starts_nothing));
+    for (const ProgramStart* p : {&commands.game, &commands.updater})
+        if (p->started()) w.line(indent, w.text(T::starts, {p->program, wtf8_shown(p->command_line)}));
+    if (!commands.game.started() && !commands.updater.started()) w.line(indent, w.text(T::starts_nothing));
 }
 
 void explain_decision(Writer& w, const LauncherState& state, DateTime now, std::string_view game_arguments,
@@ -557,7 +556,7 @@ void explain_decision(Writer& w, const LauncherState& state, DateTime now, std::
         for (const Answer& a : list) {
             w.line(2, w.text(a.label, {changelog_url}));
             const LaunchCommands commands = commands_for(state, a.code, now, game_arguments);
-            game_may_start = game_may_start || !commands.game.empty();
+            game_may_start = game_may_start || commands.game.started();
             explain_commands(w, 3, commands);
         }
     };
@@ -565,7 +564,7 @@ void explain_decision(Writer& w, const LauncherState& state, DateTime now, std::
         case Question::none: {
             w.line(1, w.text(T::d_nothing_asked));
             const LaunchCommands commands = commands_for(state, 0, now, game_arguments);
-            game_may_start = !commands.game.empty();
+            game_may_start = commands.game.started();
             explain_commands(w, 2, commands);
             break;
         }

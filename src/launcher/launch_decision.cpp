@@ -10,24 +10,35 @@ Question question_for(const LauncherState& state) {
     return Question::none;
 }
 
+namespace {
+
+ProgramStart updater(const char* mode, bool asked_for) {
+    return {UPDATER_EXE, std::string(UPDATER_EXE) + " " + mode, mode, asked_for};
+}
+
+}  // namespace
+
 LaunchCommands commands_for(const LauncherState& state, int answer, DateTime now, std::string_view game_arguments) {
-    const std::string fast = std::string(UPDATER_EXE) + " " + UPDATER_MODE_FAST;
-    std::string game = std::string(GAME_EXE) + GAME_ARGS;
-    if (!game_arguments.empty()) game.append(" ").append(game_arguments);
+    ProgramStart game{std::string(GAME_DIR) + GAME_EXE, std::string(GAME_EXE) + GAME_ARGS, GAME_ARGS + 1, true};
+    if (!game_arguments.empty()) {
+        game.command_line.append(" ").append(game_arguments);
+        game.parameters.append(" ").append(game_arguments);
+    }
     switch (question_for(state)) {
         case Question::error_box:
-            if (answer == IDYES_ANSWER) return {"", fast};
+            if (answer == IDYES_ANSWER) return {{}, updater(UPDATER_MODE_FAST, true)};
             return {};
         case Question::update_prompt:
-            if (answer == PROMPT_UPDATE) return {"", fast};
-            if (answer == PROMPT_PLAY) return {game, ""};
+            if (answer == PROMPT_UPDATE) return {{}, updater(UPDATER_MODE_FAST, true)};
+            if (answer == PROMPT_PLAY) return {game, {}};
             return {};  // the change log was opened, or an unknown answer: start nothing
         case Question::none: break;
     }
+    // The background check is the launcher's own idea: nobody waits for it.
     if (seconds_between(now, state.last_update_check) > CHECK_INTERVAL_SECONDS) {
-        return {game, std::string(UPDATER_EXE) + " " + UPDATER_MODE_SILENT};
+        return {game, updater(UPDATER_MODE_SILENT, false)};
     }
-    return {game, ""};
+    return {game, {}};
 }
 
 }  // namespace qs

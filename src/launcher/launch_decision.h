@@ -23,9 +23,21 @@ enum class Question { none, error_box, update_prompt };
 // An inconsistent installation asks with the error box, a waiting update with the prompt.
 Question question_for(const LauncherState& state);
 
+// One program that a start runs, with what the launcher must know of it, so that nothing
+// is read again from its command line.
+struct ProgramStart {
+    std::string program;       // the file, from the working directory: "bin\xrEngine.exe"
+    std::string command_line;  // as the program gets it; empty: not started
+    std::string parameters;    // what follows its own name: what the shell is handed
+    bool asked_for = false;    // the player waits for it: a failed start is told, and it may ask for rights
+
+    bool started() const { return !command_line.empty(); }
+    friend bool operator==(const ProgramStart&, const ProgramStart&) = default;
+};
+
 struct LaunchCommands {
-    std::string game;     // the game's command line, run from GAME_DIR; empty: not started
-    std::string updater;  // the updater's command line; empty: not started
+    ProgramStart game;     // run from the working directory, as bin\xrEngine.exe
+    ProgramStart updater;
 
     friend bool operator==(const LaunchCommands&, const LaunchCommands&) = default;
 };

@@ -20,12 +20,10 @@ int ask(LauncherOs& os, Question question) {
 
 // A start the player waits for may ask for administrator rights through the shell; the
 // background check never does, since a consent prompt would cut into the game's start.
-StartResult start(LauncherOs& os, const std::string& application, const std::string& command_line,
-                  bool may_elevate) {
-    const StartResult result = os.start_process(application, command_line);
-    if (result.error != ERROR_ELEVATION_REQUIRED_CODE || !may_elevate) return result;
-    const std::size_t blank = command_line.find(' ');
-    return os.start_elevated(application, blank == std::string::npos ? "" : command_line.substr(blank + 1));
+StartResult start(LauncherOs& os, const ProgramStart& program) {
+    const StartResult result = os.start_process(program.program, program.command_line);
+    if (result.error != ERROR_ELEVATION_REQUIRED_CODE || !program.asked_for) return result;
+    return os.start_elevated(program.program, program.parameters);
 }
 
 // What blocked a start that Windows refused as untrusted, or nothing.
@@ -71,25 +69,23 @@ int run_launcher(LauncherOs& os, std::string_view game_arguments) {
     const LauncherState state = os.load_launcher_state();
     const int answer = ask(os, question_for(state));
     const LaunchCommands commands = commands_for(state, answer, os.now(), game_arguments);
-    const std::string game_program = std::string(GAME_DIR) + GAME_EXE;
 
     // The game starts first: the player waits for it, nobody waits for the updater.
     StartResult game;
-    if (!commands.game.empty()) game = start(os, game_program, commands.game, true);
-    if (!commands.updater.empty()) {
-        // The player asked for the fast update; the silent check is the launcher's own idea.
-        const bool asked_for = commands.updater == std::string(UPDATER_EXE) + " " + UPDATER_MODE_FAST;
-        const StartResult updater = start(os, UPDATER_EXE, commands.updater, asked_for);
+    if (commands.game.started()) game = start(os, commands.game);
+    if (commands.updater.started()) {
+        const StartResult updater = start(os, commands.updater);
         os.close_handle(updater.process);
-        if (updater.error != 0 && asked_for) return report_failed_start(os, UPDATER_EXE, updater.error);
+        if (updater.error != 0 && commands.updater.asked_for)
+            return report_failed_start(os, commands.updater.program, updater.error);
     }
-    if (commands.game.empty()) return 0;
-    if (game.error != 0) return report_failed_start(os, game_program, game.error);
+    if (!commands.game.started()) return 0;
+    if (game.error != 0) return report_failed_start(os, commands.game.program, game.error);
     os.publish_game(game.process);
     const bool killed = watch_game_process(os, game.process);
     const ProcessEnd end = os.process_end(game.process);
     os.close_handle(game.process);
-    return report_game_end(os, game_program, end, killed);
+    return report_game_end(os, commands.game.program, end, killed);
 }
 
 bool watch_game_process(LauncherOs& os, ProcessHandle process) {

@@ -30,8 +30,8 @@ bool read_chunks(const ChunkReader& read, std::string& bytes, const std::functio
         if (!size) size = size_of_file ? size_of_file() : 0;
         return *size;
     };
-    // Fresh memory costs time to touch (filling 64 KiB takes 0.2 ms under Wine, one page
-    // a tenth of that): a caller that may need only the start gets one page first, then the
+    // Fresh memory costs time to touch, in proportion to its size: a caller that may need
+    // only the start gets one page first, then the
     // rest of the start. Otherwise the bytes go where they will stay, one byte past the
     // expected size, so that the read that finds the end needs no growth.
     bytes.assign(enough ? kFirstRead : std::max(expected_size() + 1, kStart), '\0');

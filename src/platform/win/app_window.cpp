@@ -21,7 +21,7 @@ Function entry_point(HMODULE library, const char* name) {
 GuiLibraries load_gui_libraries() {
     // Nothing of the launcher takes typed text, so its thread needs no input method: without
     // one there is no hidden IME window, and under Wine no COM set-up when a dialog takes the
-    // focus (ole32 and rpcrt4 loaded, 15 to 20 ms before each first dialog shows). Windows
+    // focus (ole32 and rpcrt4 loaded before each first dialog shows). Windows
     // takes this only before the thread's first top-level window, which comes after this.
     using ImmDisableImeFn = BOOL(WINAPI*)(DWORD);
     if (auto disable_ime = entry_point<ImmDisableImeFn>(LoadLibraryW(L"imm32.dll"), "ImmDisableIME")) disable_ime(0);
@@ -77,8 +77,8 @@ HWND create_application_window() {
 
     // Never shown: it owns the dialogs that follow the player's start of the launcher, so
     // that they get no taskbar button, and its class carries the icon. No WM_SETICON: under
-    // Wine each one converts the icon for the X server, 3 ms that a window nobody sees
-    // would add to every dialog's first appearance.
+    // Wine each one converts the icon for the X server, a cost that a window nobody sees
+    // would add to every dialog's first appearance (bench/budgets_under_wine.py box, prompt).
     return CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, executable_title().c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
                            nullptr, window_class.hInstance, nullptr);
 }

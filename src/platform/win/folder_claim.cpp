@@ -63,8 +63,9 @@ std::u16string final_path_key(HANDLE folder) {
 }
 
 // The folder's volume serial number and file ID (folder_identity_key); empty when its file
-// system gives it no file ID. Under Wine each such query asks the mount manager, a millisecond
-// or more, hence only where the final path cannot be had.
+// system gives it no file ID. Under Wine each such query asks the mount manager, which costs a
+// start more than all the rest of its claim (bench/claim_cost.cpp), hence only where the final
+// path cannot be had.
 std::u16string file_id_key(HANDLE folder) {
     std::uint64_t volume = 0;
     std::array<std::uint8_t, 16> id{};  // all zero: no ID
@@ -141,7 +142,7 @@ std::wstring working_directory_key() {
     if (full.empty()) full = current;
     // Short (8.3) names and their long forms are one folder. The short names Windows makes
     // hold a "~"; without one the long form is not asked for, as it means a look at every
-    // folder on the path (a millisecond under Wine). A folder whose long form cannot be read
+    // folder on the path, slow under Wine. A folder whose long form cannot be read
     // keeps its full path.
     std::wstring key;
     if (full.find(L'~') != std::wstring::npos) {

@@ -134,7 +134,7 @@ void check_decision(const std::vector<std::string>& lines, const qs::LauncherSta
         if (!has_run(lines, answer_lines(label, qs::commands_for(state, answer, now), indent)))
             disagree(label.c_str(), report);
     };
-    const auto asks = [&](const char* dialog, const char* key) {
+    const auto asks = [&](const char* dialog, qs::Message key) {
         const std::string line = std::string("  It shows the ") + dialog + " \"" + qs::localized_text(key, kEnglish) + "\". Then:";
         if (find_line(lines, line) == lines.size()) disagree(dialog, report);
     };
@@ -143,12 +143,12 @@ void check_decision(const std::vector<std::string>& lines, const qs::LauncherSta
             run("It asks nothing and:", 0, 2);
             break;
         case qs::Question::error_box:
-            asks("error box", "err_inconsistent");
+            asks("error box", qs::Message::err_inconsistent);
             run("Yes:", qs::IDYES_ANSWER, 3);
             run("No, Esc or closing the box:", 7, 3);
             break;
         case qs::Question::update_prompt:
-            asks("update prompt", "info_updatefound");
+            asks("update prompt", qs::Message::info_updatefound);
             run("Yes:", qs::PROMPT_UPDATE, 3);
             run("No, or closing the prompt with Alt+F4:", qs::PROMPT_PLAY, 3);
             // No address is given, so the report names the built-in one.

@@ -50,12 +50,12 @@ AskFormLogic::AskFormLogic(TextLookup text) : text_(std::move(text)), form_capti
 }
 
 void AskFormLogic::FormCreate() {
-    captions_[index(AskControl::lbl_update_msg)] = text_("info_updatefound");
-    form_caption_ = text_("info_caption");
-    captions_[index(AskControl::btn_yes)] = text_("btn_yes_caption");
-    captions_[index(AskControl::btn_no)] = text_("btn_no_caption");
-    captions_[index(AskControl::btn_info)] = text_("btn_info_caption");
-    captions_[index(AskControl::btn_changelog)] = text_("btn_info_changelog");
+    captions_[index(AskControl::lbl_update_msg)] = text_(Message::info_updatefound);
+    form_caption_ = text_(Message::info_caption);
+    captions_[index(AskControl::btn_yes)] = text_(Message::btn_yes_caption);
+    captions_[index(AskControl::btn_no)] = text_(Message::btn_no_caption);
+    captions_[index(AskControl::btn_info)] = text_(Message::btn_info_caption);
+    captions_[index(AskControl::btn_changelog)] = text_(Message::btn_info_changelog);
     visible_[index(AskControl::memo_details)] = false;
     update_accepted_ = false;
     changelog_opened_ = false;
@@ -63,7 +63,7 @@ void AskFormLogic::FormCreate() {
 
 void AskFormLogic::fill_components_list(const IniFile& ini) {
     const std::vector<std::string_view> components = component_lines(ini);
-    memo_text_ = components_memo_text(text_("components_to_update"), components);
+    memo_text_ = components_memo_text(text_(Message::components_to_update), components);
 }
 
 FormAction AskFormLogic::btn_yesClick() {
@@ -80,7 +80,7 @@ FormAction AskFormLogic::btn_infoClick() {
     const bool show = !visible_[index(AskControl::memo_details)];
     visible_[index(AskControl::memo_details)] = show;
     visible_[index(AskControl::lbl_update_msg)] = !show;
-    captions_[index(AskControl::btn_info)] = text_(show ? "btn_less_info_caption" : "btn_info_caption");
+    captions_[index(AskControl::btn_info)] = text_(show ? Message::btn_less_info_caption : Message::btn_info_caption);
     return FormAction::show_details;
 }
 

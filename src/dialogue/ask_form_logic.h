@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/message_catalog.h"
+
 namespace qs {
 
 class IniFile;
@@ -58,7 +60,7 @@ std::string components_memo_text(std::string_view header, std::span<const std::s
 // The state of one prompt: captions, visibility, memo text and the two flags.
 class AskFormLogic {
 public:
-    using TextLookup = std::function<std::string(std::string_view key)>;
+    using TextLookup = std::function<std::string(Message message)>;
 
     // `text` gives a catalog key's text in the current language.
     explicit AskFormLogic(TextLookup text);

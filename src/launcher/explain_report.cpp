@@ -569,11 +569,11 @@ void explain_decision(Writer& w, const LauncherState& state, DateTime now, std::
             break;
         }
         case Question::error_box:
-            w.line(1, w.text(T::d_error_box, {localized_text("err_inconsistent", w.lang_id())}));
+            w.line(1, w.text(T::d_error_box, {localized_text(Message::err_inconsistent, w.lang_id())}));
             answers({{T::answer_yes, IDYES_ANSWER}, {T::answer_box_no, IDNO_ANSWER}});
             break;
         case Question::update_prompt:
-            w.line(1, w.text(T::d_prompt, {localized_text("info_updatefound", w.lang_id())}));
+            w.line(1, w.text(T::d_prompt, {localized_text(Message::info_updatefound, w.lang_id())}));
             answers({{T::answer_yes, PROMPT_UPDATE}, {T::answer_prompt_no, PROMPT_PLAY},
                      {T::answer_changelog, PROMPT_CHANGELOG}});
             break;

@@ -10,8 +10,8 @@ namespace {
 int ask(LauncherOs& os, Question question) {
     switch (question) {
         case Question::error_box:
-            return os.show_error_box(localized_text("err_inconsistent", os.system_language_id()),
-                                     localized_text("err_caption", os.system_language_id()));
+            return os.show_error_box(localized_text(Message::err_inconsistent, os.system_language_id()),
+                                     localized_text(Message::err_caption, os.system_language_id()));
         case Question::update_prompt: return os.ask_update();
         case Question::none: break;
     }
@@ -26,14 +26,14 @@ StartResult start(LauncherOs& os, const ProgramStart& program) {
     return os.start_elevated(program.program, program.parameters);
 }
 
-// What blocked a start that Windows refused as untrusted, or nothing.
-std::string_view blocked_key(std::uint32_t error) {
+// What blocked a start that Windows refused as untrusted, or Message::count for nothing.
+Message blocked_reason(std::uint32_t error) {
     switch (error) {
-        case ERROR_SYSTEM_INTEGRITY_POLICY_VIOLATION_CODE: return "err_start_blocked_integrity";
-        case ERROR_VIRUS_INFECTED_CODE: return "err_start_blocked_virus";
-        case ERROR_VIRUS_DELETED_CODE: return "err_start_blocked_virus_deleted";
-        case ERROR_ACCESS_DISABLED_BY_POLICY_CODE: return "err_start_blocked_policy";
-        default: return {};
+        case ERROR_SYSTEM_INTEGRITY_POLICY_VIOLATION_CODE: return Message::err_start_blocked_integrity;
+        case ERROR_VIRUS_INFECTED_CODE: return Message::err_start_blocked_virus;
+        case ERROR_VIRUS_DELETED_CODE: return Message::err_start_blocked_virus_deleted;
+        case ERROR_ACCESS_DISABLED_BY_POLICY_CODE: return Message::err_start_blocked_policy;
+        default: return Message::count;
     }
 }
 
@@ -41,14 +41,15 @@ std::string_view blocked_key(std::uint32_t error) {
 int report_failed_start(LauncherOs& os, const std::string& program, std::uint32_t error) {
     if (error == ERROR_CANCELLED_CODE) return static_cast<int>(error);  // the player said no just now
     const std::uint32_t lang = os.system_language_id();
-    std::string text = localized_text("err_start_failed", lang);
+    std::string text = localized_text(Message::err_start_failed, lang);
     replace_first(text, "%s", program);
-    if (const std::string_view key = blocked_key(error); !key.empty()) text += "\n\n" + localized_text(key, lang);
+    if (const Message blocked = blocked_reason(error); blocked != Message::count)
+        text += "\n\n" + localized_text(blocked, lang);
     text += "\n\n" + os.error_text(error, program);
     if (error == ERROR_FILE_NOT_FOUND_CODE || error == ERROR_PATH_NOT_FOUND_CODE) {
-        text += "\n\n" + localized_text("err_start_folder_hint", lang);
+        text += "\n\n" + localized_text(Message::err_start_folder_hint, lang);
     }
-    os.show_failure_box(text, localized_text("err_caption", lang));
+    os.show_failure_box(text, localized_text(Message::err_caption, lang));
     return static_cast<int>(error);
 }
 
@@ -59,7 +60,7 @@ int report_game_end(LauncherOs& os, const std::string& program, const ProcessEnd
     const std::uint32_t lang = os.system_language_id();
     const std::string windows_text = has_catalog_reason(end.exit_code) ? "" : os.status_text(end.exit_code);
     os.show_failure_box(died_at_start_text(program, end.exit_code, lang, windows_text),
-                        localized_text("err_caption", lang));
+                        localized_text(Message::err_caption, lang));
     return static_cast<int>(end.exit_code);
 }
 

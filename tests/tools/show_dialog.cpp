@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (what == "error") {
-        const std::string text = argc > 2 ? argv[2] : qs::get_localized_text("err_inconsistent");
-        std::printf("%d\n", qs::win::show_error_box(text, qs::get_localized_text("err_caption")));
+        const std::string text = argc > 2 ? argv[2] : qs::get_localized_text(qs::Message::err_inconsistent);
+        std::printf("%d\n", qs::win::show_error_box(text, qs::get_localized_text(qs::Message::err_caption)));
         return 0;
     }
     if (what == "uncaught") {

@@ -19,7 +19,7 @@ void PrintTo(const ControlRow& row, std::ostream* os) {
 namespace {
 
 // Every text shows which catalog key it came from.
-std::string key_marker(std::string_view key) { return "<" + std::string(key) + ">"; }
+std::string key_marker(Message message) { return "<" + std::string(message_key(message)) + ">"; }
 
 AskFormLogic created_form() {
     AskFormLogic form(key_marker);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace qs {
 namespace {
 
@@ -53,6 +56,29 @@ TEST(MessageCatalog, OnlyRussianRussiaSelectsRussian) {
 TEST(MessageCatalog, UnknownKeysComeBackUnchanged) {
     for (const char* key : {"BTN_YES_CAPTION", "btn_yes_caption ", "", "nope"}) {
         EXPECT_EQ(localized_text(key, 0x0419), key);
+    }
+}
+
+// Every message has a text in both languages with the same placeholders, and its key finds
+// the same text: a translation that dropped "%s" would show the player no program's name.
+TEST(MessageCatalog, EveryMessageHasBothTextsWithTheSamePlaceholdersAndItsKeyFindsThem) {
+    const auto count = [](const std::string& text, std::string_view placeholder) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + 1)) ++n;
+        return n;
+    };
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Message::count); ++i) {
+        const auto message = static_cast<Message>(i);
+        const std::string english = localized_text(message, 0x0409);
+        const std::string russian = localized_text(message, 0x0419);
+        SCOPED_TRACE(std::string(message_key(message)));
+        EXPECT_FALSE(english.empty());
+        EXPECT_FALSE(russian.empty());
+        EXPECT_NE(english, russian);
+        for (const std::string_view placeholder : {"%s", "%x"})
+            EXPECT_EQ(count(english, placeholder), count(russian, placeholder)) << placeholder;
+        EXPECT_EQ(localized_text(message_key(message), 0x0409), english);
+        EXPECT_EQ(localized_text(message_key(message), 0x0419), russian);
     }
 }
 

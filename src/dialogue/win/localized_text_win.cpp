@@ -7,8 +7,8 @@
 namespace qs {
 
 // The system language is asked on every call, never cached.
-std::string get_localized_text(std::string_view key) {
-    return localized_text(key, GetSystemDefaultLangID());
+std::string get_localized_text(Message message) {
+    return localized_text(message, GetSystemDefaultLangID());
 }
 
 }  // namespace qs

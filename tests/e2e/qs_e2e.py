@@ -381,11 +381,27 @@ class LauncherTestCase(unittest.TestCase):
         """Another program's window takes the foreground, as when the player clicks elsewhere."""
         log = folder.path / "other.log"
         env = dict(self.env, QS_GAME_MODE="window", QS_STANDIN_LOG=windows_path(log))
-        other = subprocess.Popen([WINE, str(folder.path / "bin/xrEngine.exe")], cwd=folder.path, env=env,
-                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(lambda: other.poll() is None and (other.kill(), other.wait()))
-        other_pid = wait_until(lambda: log.exists() and log.read_text().strip() and json.loads(log.read_text())["pid"],
-                               what="the other program")
+
+        def start_other():
+            other = subprocess.Popen([WINE, str(folder.path / "bin/xrEngine.exe")], cwd=folder.path, env=env,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            self.addCleanup(lambda: other.poll() is None and (other.kill(), other.wait()))
+            return other
+        other, retried = start_other(), False
+
+        def logged_pid():
+            nonlocal other, retried
+            if log.exists() and log.read_text().strip():
+                return json.loads(log.read_text())["pid"]
+            if other.poll() is not None and not retried:
+                retried = True
+                # Ended before its first line, which the stand-in writes before anything else:
+                # Wine did not run it (seen once on a loaded CI machine). Said, and once more.
+                print(f"\nWine ended the other program with {other.returncode} before it ran: "
+                      f"{other.stderr.read().decode('utf-8', 'replace')[-500:]!r}; starting it again")
+                other = start_other()
+            return None
+        other_pid = wait_until(logged_pid, what="the other program")
         wait_until(lambda: self.foreground_pid() == other_pid, what="the other program in front")
         return other_pid
 

@@ -382,9 +382,12 @@ class LauncherTestCase(unittest.TestCase):
         log = folder.path / "other.log"
         env = dict(self.env, QS_GAME_MODE="window", QS_STANDIN_LOG=windows_path(log))
 
+        errors = folder.path / "other.err"
+
         def start_other():
-            other = subprocess.Popen([WINE, str(folder.path / "bin/xrEngine.exe")], cwd=folder.path, env=env,
-                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            with open(errors, "wb") as err:
+                other = subprocess.Popen([WINE, str(folder.path / "bin/xrEngine.exe")], cwd=folder.path, env=env,
+                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err)
             self.addCleanup(lambda: other.poll() is None and (other.kill(), other.wait()))
             return other
         other, retried = start_other(), False
@@ -398,7 +401,7 @@ class LauncherTestCase(unittest.TestCase):
                 # Ended before its first line, which the stand-in writes before anything else:
                 # Wine did not run it (seen once on a loaded CI machine). Said, and once more.
                 print(f"\nWine ended the other program with {other.returncode} before it ran: "
-                      f"{other.stderr.read().decode('utf-8', 'replace')[-500:]!r}; starting it again")
+                      f"{errors.read_bytes().decode('utf-8', 'replace')[-500:]!r}; starting it again")
                 other = start_other()
             return None
         other_pid = wait_until(logged_pid, what="the other program")

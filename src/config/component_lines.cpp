@@ -19,7 +19,7 @@ struct LineKey {
 
 // A key written exactly `line_<i>` (any case of "line_"), i in decimal without leading zeros.
 LineKey line_key(std::string_view key) {
-    constexpr std::string_view prefix = "line_";
+    constexpr std::string_view prefix = LINE_KEY_PREFIX;
     constexpr LineKey other{ComponentVerdict::not_a_line_key, 0};
     if (key.size() <= prefix.size()) return other;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -64,7 +64,7 @@ ComponentEntry later_duplicate_entry(std::string_view key, std::int32_t count) {
 }
 
 std::vector<std::string_view> component_lines(const IniFile& ini) {
-    const std::int32_t count = ini.read_integer(COMPONENTS_SECTION, "lines_count", 0);
+    const std::int32_t count = ini.read_integer(COMPONENTS_SECTION, LINES_COUNT_KEY, 0);
     const IniFile::Section* section = ini.section(COMPONENTS_SECTION);
     if (section == nullptr || count <= 0) return {};
 

@@ -18,9 +18,9 @@ bool main_section_settled(std::string_view start) {
 
 LauncherState launcher_state_from(const IniFile& ini, const RegionalSettings& settings, DateTime now) {
     LauncherState state;
-    state.installation_valid = text_to_int(ini.read_string(MAIN_SECTION, "installation_valid", "1")).value_or(1) > 0;
-    state.updates_present = text_to_int(ini.read_string(MAIN_SECTION, "updates_present", "0")).value_or(0) > 0;
-    const std::string last_check = ini.read_string(MAIN_SECTION, "last_update_check", "");
+    state.installation_valid = text_to_int(ini.read_string(MAIN_SECTION, INSTALLATION_VALID_KEY, "1")).value_or(1) > 0;
+    state.updates_present = text_to_int(ini.read_string(MAIN_SECTION, UPDATES_PRESENT_KEY, "0")).value_or(0) > 0;
+    const std::string last_check = ini.read_string(MAIN_SECTION, LAST_UPDATE_CHECK_KEY, "");
     state.last_update_check =
         text_to_date_time(last_check, settings, now).value_or(now + (-2 * FALLBACK_DAY_UNIT));
     return state;

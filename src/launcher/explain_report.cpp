@@ -154,10 +154,10 @@ std::int32_t explain_integer(Writer& w, const IniFile& ini, std::string_view sec
 }
 
 void explain_last_check(Writer& w, const IniFile& ini, const ExplainInput& in, const LauncherState& state) {
-    const IniFile::Entry* entry = found_entry(ini, MAIN_SECTION, "last_update_check");
+    const IniFile::Entry* entry = found_entry(ini, MAIN_SECTION, LAST_UPDATE_CHECK_KEY);
     const std::string fallback = iso(state.last_update_check);  // what the start itself took instead
     if (entry == nullptr) {
-        w.line(1, w.text(T::absent, {"last_update_check", ""}));
+        w.line(1, w.text(T::absent, {LAST_UPDATE_CHECK_KEY, ""}));
         w.line(2, w.text(T::date_failed, {w.text(T::date_empty), fallback}));
         return;
     }
@@ -216,10 +216,10 @@ struct LauncherKey {
     std::string_view section;
 };
 constexpr LauncherKey kLauncherKeys[] = {
-    {"installation_valid", MAIN_SECTION},
-    {"updates_present", MAIN_SECTION},
-    {"last_update_check", MAIN_SECTION},
-    {"lines_count", COMPONENTS_SECTION},
+    {INSTALLATION_VALID_KEY, MAIN_SECTION},
+    {UPDATES_PRESENT_KEY, MAIN_SECTION},
+    {LAST_UPDATE_CHECK_KEY, MAIN_SECTION},
+    {LINES_COUNT_KEY, COMPONENTS_SECTION},
 };
 
 // Whether `written` names `own` (a name in lower case) as the reader compares names.
@@ -366,9 +366,9 @@ void explain_main(Writer& w, const IniFile& ini, const IniFindings& findings, co
         w.line(1, w.text(T::main_absent));
         explain_hidden_section(w, findings, MAIN_SECTION);
     }
-    explain_integer(w, ini, MAIN_SECTION, "installation_valid", 1);
+    explain_integer(w, ini, MAIN_SECTION, INSTALLATION_VALID_KEY, 1);
     w.line(2, "-> " + w.text(T::flag_valid, {yes_no(state.installation_valid, w)}));
-    explain_integer(w, ini, MAIN_SECTION, "updates_present", 0);
+    explain_integer(w, ini, MAIN_SECTION, UPDATES_PRESENT_KEY, 0);
     w.line(2, "-> " + w.text(T::flag_updates, {yes_no(state.updates_present, w)}));
     explain_last_check(w, ini, in, state);
     if (const IniFile::Section* s = ini.section(MAIN_SECTION)) {
@@ -376,7 +376,7 @@ void explain_main(Writer& w, const IniFile& ini, const IniFindings& findings, co
         for (std::size_t i = 0; i < s->entries.size(); ++i) {
             const std::string_view name = s->entries[i].name;
             if (ini.entry_index(*s, name) != i) continue;  // told among the mistakes
-            if (is_read_as_one_of(ini, *s, i, {"installation_valid", "updates_present", "last_update_check"})) continue;
+            if (is_read_as_one_of(ini, *s, i, {INSTALLATION_VALID_KEY, UPDATES_PRESENT_KEY, LAST_UPDATE_CHECK_KEY})) continue;
             if (unread.take()) w.line(1, unread_key_text(w, name, MAIN_SECTION));
         }
         unread.finish(w, 1);
@@ -394,15 +394,15 @@ void explain_rule(Writer& w, const LauncherState& state, DateTime now) {
 
 // "line_5" for "line_05": the key a look-up would ask for.
 std::string without_leading_zeros(std::string_view key) {
-    std::string_view digits = key.substr(5);
+    std::string_view digits = key.substr(LINE_KEY_PREFIX.size());
     while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-    return std::string(key.substr(0, 5)) + std::string(digits);
+    return std::string(key.substr(0, LINE_KEY_PREFIX.size())) + std::string(digits);
 }
 
 // The name of an entry line as the reader splits it: the trimmed text before the first "=".
 std::string_view entry_name(std::string_view line) {
     std::string_view name = line.substr(0, line.find('='));
-    while (!name.empty() && static_cast<unsigned char>(name.back()) <= 0x20) name.remove_suffix(1);
+    while (!name.empty() && is_ini_blank(name.back())) name.remove_suffix(1);
     return name;
 }
 
@@ -420,7 +420,7 @@ std::string skipped_text(const Writer& w, ComponentVerdict verdict, std::string_
 
 void explain_components(Writer& w, const IniFile& ini, const IniFindings& findings) {
     w.heading(T::h_components);
-    const std::int32_t count = explain_integer(w, ini, COMPONENTS_SECTION, "lines_count", 0);
+    const std::int32_t count = explain_integer(w, ini, COMPONENTS_SECTION, LINES_COUNT_KEY, 0);
     const IniFile::Section* s = ini.section(COMPONENTS_SECTION);
     if (s == nullptr) {
         w.line(1, w.text(T::section_absent));
@@ -434,7 +434,7 @@ void explain_components(Writer& w, const IniFile& ini, const IniFindings& findin
         const ComponentVerdict verdict = component_entry(ini, *s, i, count).verdict;
         if (verdict == ComponentVerdict::listed) continue;
         if (verdict == ComponentVerdict::not_a_line_key) {
-            if (!is_read_as_one_of(ini, *s, i, {"lines_count"}) && ini.entry_index(*s, name) == i && unread.take())
+            if (!is_read_as_one_of(ini, *s, i, {LINES_COUNT_KEY}) && ini.entry_index(*s, name) == i && unread.take())
                 w.line(1, unread_key_text(w, name, COMPONENTS_SECTION));
             continue;
         }

@@ -1,23 +1,14 @@
 #include "branding/pe_checksum.h"
 
+#include "text/pe_headers.h"
+
 namespace qs {
-namespace {
-
-std::uint32_t dword_at(std::string_view b, std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
-    return v;
-}
-
-}  // namespace
 
 std::optional<std::size_t> pe_checksum_offset(std::string_view image) {
-    if (image.size() < 0x40 || image.substr(0, 2) != "MZ") return std::nullopt;
-    const std::size_t pe = dword_at(image, 0x3C);
     // The field lies 64 bytes into the optional header, for 32-bit and 64-bit images alike.
-    if (pe > image.size() || image.size() - pe < 24 + 68 || image.substr(pe, 4) != std::string_view("PE\0\0", 4))
-        return std::nullopt;
-    return pe + 24 + 64;
+    const std::optional<std::size_t> optional = pe_optional_header(image, 64 + 4);
+    if (!optional) return std::nullopt;
+    return *optional + 64;
 }
 
 std::uint32_t pe_checksum(std::string_view image, std::size_t checksum_at) {

@@ -2,18 +2,15 @@
 
 #include <algorithm>
 
+#include "text/pe_headers.h"
 #include "text/utf8_text.h"
 #include "text/wtf8_text.h"
 
 namespace qs {
 namespace {
 
-std::uint16_t word_at(std::string_view b, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
-}
-std::uint32_t dword_at(std::string_view b, std::size_t at) {
-    return word_at(b, at) | static_cast<std::uint32_t>(word_at(b, at + 2)) << 16;
-}
+std::uint16_t word_at(std::string_view b, std::size_t at) { return le16_at(b, at); }
+std::uint32_t dword_at(std::string_view b, std::size_t at) { return le32_at(b, at); }
 std::uint32_t big_endian_dword_at(std::string_view b, std::size_t at) {
     std::uint32_t v = 0;
     for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);

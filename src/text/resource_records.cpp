@@ -2,15 +2,13 @@
 
 #include <cstdint>
 
+#include "text/pe_headers.h"
 #include "text/utf8_text.h"
 
 namespace qs {
 namespace {
 
-std::uint16_t word_at(std::string_view bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
+std::uint16_t word_at(std::string_view bytes, std::size_t at) { return le16_at(bytes, at); }
 
 constexpr std::size_t align4(std::size_t at) { return (at + 3) & ~std::size_t{3}; }
 

@@ -14,7 +14,17 @@ namespace {
 constexpr std::size_t kConsolePiece = 2048;
 constexpr std::size_t kFilePiece = 65536;
 
-DWORD last_error_or(DWORD fallback) { return GetLastError() != 0 ? GetLastError() : fallback; }
+// Writes `count` units through `write(from, &written)`, carrying on after a partial write.
+// 0, or the Windows error code of the write that failed.
+template <typename Write>
+DWORD write_all(std::size_t count, Write write) {
+    for (std::size_t done = 0; done < count;) {
+        DWORD written = 0;
+        if (!write(done, &written) || written == 0) return GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
+        done += written;
+    }
+    return 0;
+}
 
 // Up to `piece` bytes from `at`, ended after a line break where one is near, and never
 // inside a UTF-8 sequence (nor between the CR and LF of a pair).
@@ -24,7 +34,7 @@ std::size_t piece_end(std::string_view text, std::size_t at, std::size_t piece) 
     const std::size_t line = text.rfind('\n', end - 1);
     if (line != std::string_view::npos && line >= at + piece / 2) return line + 1;
     while (end > at + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    if (text[end - 1] == '\r') --end;
+    if (end - 1 > at && text[end - 1] == '\r') --end;
     return end;
 }
 
@@ -37,26 +47,18 @@ DWORD write_text(HANDLE out, std::string_view text) {
         const std::size_t end = piece_end(text, at, console ? kConsolePiece : kFilePiece);
         const std::string crlf = with_crlf(text.substr(at, end - at));
         at = end;
+        DWORD error = 0;
         if (console) {
             const std::wstring wide = widen(crlf);
-            for (std::size_t done = 0; done < wide.size();) {
-                DWORD written = 0;
-                if (!WriteConsoleW(out, wide.data() + done, static_cast<DWORD>(wide.size() - done), &written, nullptr) ||
-                    written == 0) {
-                    return last_error_or(ERROR_WRITE_FAULT);
-                }
-                done += written;
-            }
-            continue;
+            error = write_all(wide.size(), [&](std::size_t from, DWORD* written) {
+                return WriteConsoleW(out, wide.data() + from, static_cast<DWORD>(wide.size() - from), written, nullptr);
+            });
+        } else {
+            error = write_all(crlf.size(), [&](std::size_t from, DWORD* written) {
+                return WriteFile(out, crlf.data() + from, static_cast<DWORD>(crlf.size() - from), written, nullptr);
+            });
         }
-        for (std::size_t done = 0; done < crlf.size();) {
-            DWORD written = 0;
-            if (!WriteFile(out, crlf.data() + done, static_cast<DWORD>(crlf.size() - done), &written, nullptr) ||
-                written == 0) {
-                return last_error_or(ERROR_WRITE_FAULT);
-            }
-            done += written;
-        }
+        if (error != 0) return error;
     }
     return 0;
 }

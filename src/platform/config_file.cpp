@@ -15,9 +15,10 @@ namespace {
 constexpr std::uint32_t kGenericFailure = 31;  // ERROR_GEN_FAILURE
 
 // Reads chunks into `bytes` up to the end of the file, or stops as soon as `enough` says
-// that the start read so far is enough; it is asked twice at most, when the first page and
-// when the first 64 KiB are in, so that reads of a few bytes each (a pipe, a slow share)
-// cost no parse per read. False when a read failed. `size_of_file` (0 when unknown) is asked
+// that the start read so far is enough; it is asked three times at most: after the first
+// read (which for a disk file holds the whole first page, so that a small file needs no
+// second read), and when the first page and when the first 64 KiB are in, so that reads of
+// a few bytes each (a pipe, a slow share) cost no parse per read. False when a read failed. `size_of_file` (0 when unknown) is asked
 // only when more than that start may be needed: under Wine each question is a round trip
 // to the server.
 bool read_chunks(const ChunkReader& read, std::string& bytes, const std::function<std::size_t()>& size_of_file,
@@ -47,8 +48,8 @@ bool read_chunks(const ChunkReader& read, std::string& bytes, const std::functio
         }
         if (*n == 0) break;
         used += *n;
-        const bool page_or_start_full = used == bytes.size() && used <= kStart;
-        if (enough && page_or_start_full && enough(std::string_view(bytes.data(), used))) break;
+        const bool first_or_full = used == *n || (used == bytes.size() && used <= kStart);
+        if (enough && first_or_full && enough(std::string_view(bytes.data(), used))) break;
     }
     bytes.resize(used);
     return true;

@@ -44,8 +44,8 @@ using EnoughRead = std::function<bool(std::string_view bytes)>;
 // error thrown then, with the system's reason and code. `expected_size` (the file's size
 // when it was opened; 0 when unknown) lets the bytes be read where they will stay, in one
 // allocation; a file that grows or shrinks meanwhile still reads whole. With `enough`, it is
-// asked when the first page is in and when the first 64 KiB are, and once it says that the
-// start is enough, nothing more is read.
+// asked after the first read and when the first page and the first 64 KiB are in, and once
+// it says that the start is enough, nothing more is read.
 std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure,
                             std::size_t expected_size = 0, const EnoughRead& enough = {});
 

@@ -75,13 +75,14 @@ TEST(ReadAllChunks, StopsOnceTheStartIsEnoughAskingOnlyWithinItsFirst64KiB) {
     EXPECT_EQ(read_all_chunks(file_of(big), never_asked, big.size(), enough_from(70000)), big);
     EXPECT_EQ(asked, (std::vector<std::size_t>{4096, 65536})) << "never past the start";
     asked.clear();
-    // A file that ends within the first page needs no question.
+    // A small file is asked about after its one read, and needs no second.
     EXPECT_EQ(read_all_chunks(file_of("[main]\n"), never_asked, 7, enough_from(0)), "[main]\n");
-    EXPECT_EQ(read_all_chunks(file_of(""), never_asked, 0, enough_from(0)), "");
-    EXPECT_EQ(asked, (std::vector<std::size_t>{}));
+    EXPECT_EQ(read_all_chunks(file_of(""), never_asked, 0, enough_from(0)), "");  // nothing to ask about
+    EXPECT_EQ(asked, (std::vector<std::size_t>{7}));
+    asked.clear();
     // Reads of a few bytes each are asked about no more often: a question parses all read so far.
     EXPECT_EQ(read_all_chunks(file_of(big, 61), never_asked, 0, enough_from(5000)), big.substr(0, 65536));
-    EXPECT_EQ(asked, (std::vector<std::size_t>{4096, 65536}));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{61, 4096, 65536}));
 }
 
 TEST(ReadFileWaitingWhileHeld, AsksTheSizeOnlyWhenMoreThanTheFirstReadMayBeNeeded) {

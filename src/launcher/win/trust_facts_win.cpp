@@ -85,13 +85,6 @@ std::string signer_name(const Verifier& v, HANDLE state) {
     return narrow(name);
 }
 
-// The system's text for a code; empty where it has none (Wine lacks many of the trust
-// codes' texts), so that the report shows the code alone.
-std::string reason_for(DWORD code, std::uint32_t lang_id) {
-    std::string text = system_message(code, lang_id, "");
-    return text == "error " + std::to_string(code) ? std::string() : text;
-}
-
 void verify_file(FileTrust& file, Verifier& v, const wchar_t* path, std::uint32_t lang_id) {
     // Offline: no revocation check and no download of anything the chain lacks, so that the
     // report takes no longer on a machine without a network.
@@ -119,7 +112,7 @@ void verify_file(FileTrust& file, Verifier& v, const wchar_t* path, std::uint32_
         file.kind = FileTrust::Kind::signed_file;
         file.code = verdict;
         file.signer = signer_name(v, data.hWVTStateData);
-        if (verdict != 0) file.reason = reason_for(verdict, lang_id);
+        if (verdict != 0) file.reason = system_text(verdict, lang_id, "");
     }
     data.dwStateAction = WTD_STATEACTION_CLOSE;
     v.verify(no_user, &action, &data);
@@ -142,7 +135,7 @@ void check_file(FileTrust& file, Verifier& v, const wchar_t* path, std::uint32_t
     } else if (error != 0) {
         file.kind = FileTrust::Kind::unreadable;
         file.code = error;
-        file.reason = reason_for(error, lang_id);
+        file.reason = system_text(error, lang_id, "");  // Wine lacks many codes' texts: the code alone then
     } else {
         verify_file(file, v, path, lang_id);
     }

@@ -61,11 +61,16 @@ std::wstring raw_message(DWORD flags, const void* source, DWORD id, DWORD langua
 
 DWORD message_language(std::uint32_t lang_id) { return (lang_id & 0xFFFFu) == 0x0419 ? kRussian : kEnglish; }
 
-std::string system_message(DWORD error, std::uint32_t lang_id, std::string_view insert) {
+std::string system_text(DWORD error, std::uint32_t lang_id, std::string_view insert) {
     const std::wstring raw = raw_message(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, error, message_language(lang_id));
-    if (raw.empty()) return "error " + std::to_string(error);
+    if (raw.empty()) return {};
     const std::array<std::string_view, 1> inserts{insert};
     return fill_message_inserts(narrow(raw), inserts);
+}
+
+std::string system_message(DWORD error, std::uint32_t lang_id, std::string_view insert) {
+    std::string text = system_text(error, lang_id, insert);
+    return text.empty() ? "error " + std::to_string(error) : text;
 }
 
 std::string status_message(DWORD status, std::uint32_t lang_id) {

@@ -23,6 +23,10 @@ DWORD message_language(std::uint32_t lang_id);
 
 // The system's text for an error code in that language (or the one Windows has), without
 // the trailing line break, its inserts filled: %1 is `insert`, any other gets nothing.
+// Empty when Windows has no text for the code.
+std::string system_text(DWORD error, std::uint32_t lang_id, std::string_view insert);
+
+// The same, "error N" when Windows has no text.
 std::string system_message(DWORD error, std::uint32_t lang_id, std::string_view insert);
 
 // ntdll's text for an NTSTATUS code in that language, inserts left as they are; empty

@@ -77,15 +77,21 @@ class LockedConfiguration(LauncherTestCase):
                 self.assertEqual(self.exit_code(), expected_code)
                 self.assertStarted([])
 
-    def test_prompt_shown_after_ok_when_its_own_read_fails(self):
-        # The launcher reads the file twice; the prompt's read failing alone is driven through
-        # the prompt on its own, with the file locked from the start.
-        folder = GameFolder("locked_prompt", "[update_components]\nlines_count=1\nline_0=x\n")
+    def prompt_alone_with_the_file_locked(self, name):
+        """The update prompt on its own (tools/show_dialog), in a folder whose file is locked
+        from the start; the environment and the running tool."""
+        folder = GameFolder(name, "[update_components]\nlines_count=1\nline_0=x\n")
         self.lock(folder)
         env = wine_env(self.locale)
         show = subprocess.Popen([WINE, str(BUILD / "tools/show_dialog.exe"), "prompt"], cwd=folder.path, env=env,
                                 stdout=subprocess.PIPE, text=True)
         self.addCleanup(lambda: show.poll() is None and show.kill())
+        return env, show
+
+    def test_prompt_shown_after_ok_when_its_own_read_fails(self):
+        # The launcher reads the file twice; the prompt's read failing alone is driven through
+        # the prompt on its own, with the file locked from the start.
+        env, show = self.prompt_alone_with_the_file_locked("locked_prompt")
         key("Return", window=self.wait_window("show_dialog"))
         prompt = self.wait_window("Information")
         key("Tab", "Tab", "space", window=prompt)  # show the details
@@ -103,12 +109,7 @@ class LockedConfiguration(LauncherTestCase):
     def test_abort_on_the_prompts_own_failed_read_hands_back_nothing_to_start(self):
         # Abort no longer ends the process from inside the form: the prompt closes unshown and
         # says so to its caller, which starts nothing (the launcher then ends with 0).
-        folder = GameFolder("locked_prompt_abort", "[update_components]\nlines_count=1\nline_0=x\n")
-        self.lock(folder)
-        env = wine_env(self.locale)
-        show = subprocess.Popen([WINE, str(BUILD / "tools/show_dialog.exe"), "prompt"], cwd=folder.path, env=env,
-                                stdout=subprocess.PIPE, text=True)
-        self.addCleanup(lambda: show.poll() is None and show.kill())
+        _, show = self.prompt_alone_with_the_file_locked("locked_prompt_abort")
         key("Tab", "Return", window=self.wait_window("show_dialog"))  # Abort
         out, _ = show.communicate(timeout=DEADLINE)
         self.assertEqual((out.split()[-1], show.returncode), ("3", 0))

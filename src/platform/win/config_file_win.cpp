@@ -86,7 +86,8 @@ std::string read_config_bytes(const std::string& file_name, const EnoughRead& en
     std::string bytes;
     const DWORD error = read_file_waiting_while_held(reader, system_clock(), bytes, enough);
     throw_unless_missing(file_name, error);
-    return error == 0 ? bytes : std::string();
+    if (error != 0) return {};
+    return bytes;  // moved: a conditional expression here would copy the whole file
 }
 
 }  // namespace qs

@@ -22,9 +22,10 @@ PARTs (all by default):
             (target <= 1.10x at 100,000)
   memory    peak memory reading a 100 MB INI file (bench/ini_memory.exe under Wine: peak
             working set; build/bench/bench/ini_memory natively when built: peak resident
-            set), for a normal start and for --explain, with four shapes of file: component
-            lines, and junk lines of "[]", "a=" and no "="; target <= 3x the file size
-            (--megabytes sets the size)
+            set), for a normal start and for --explain, with nine shapes of file: component
+            lines; junk lines of "[]", "a=" and no "="; distinct keys, distinct sections,
+            28-byte component lines, one line of 100 MB, UTF-16 Chinese text; target <= 3x
+            the file size (--megabytes sets the size)
   game-end  the game's exit to the launcher's exit, from the processes' own exit times
             (bench/game_end_gap.exe), median of 20; target <= 25 ms
   claim     what taking the folder claim costs a start, one-time costs included: the first of
@@ -177,37 +178,51 @@ def prompt(args, env):
     return results
 
 
-def big_ini(path, megabytes, line_of):
-    """A file of about `megabytes` MB: section main, then lines `line_of(k)` for k = 0, 1, ..."""
+def big_ini(path, megabytes, line_of, encoding="utf-8"):
+    """A file of about `megabytes` MB: section main, then lines `line_of(k)` for k = 0, 1, ...
+    until it is that long; with encoding utf-16-le, after a byte-order mark."""
     if path.exists() and path.stat().st_size >= megabytes * 1_000_000:
         return path
     path.parent.mkdir(parents=True, exist_ok=True)
-    with path.open("w", newline="") as out:
-        out.write(f"[main]\r\ninstallation_valid=1\r\nupdates_present=1\r\nlast_update_check={us_date_time()}\r\n")
+    size = megabytes * 1_000_000
+    with path.open("wb") as out:
+        if encoding != "utf-8":
+            out.write(b"\xff\xfe")
+        head = f"[main]\r\ninstallation_valid=1\r\nupdates_present=1\r\nlast_update_check={us_date_time()}\r\n"
+        out.write(head.encode(encoding))
         i = 0
-        while out.tell() < megabytes * 1_000_000:
-            out.write("".join(line_of(k) for k in range(i, i + 10000)))
+        while out.tell() < size:
+            out.write("".join(line_of(k, size) for k in range(i, i + 10000)).encode(encoding))
             i += 10000
     return path
 
 
 # The shapes of file measured: the component lines a real updater writes, and junk lines of
-# which the reader keeps nothing (a repeated section, a repeated key, no "=").
+# which the reader keeps nothing (a repeated section, a repeated key, no "="); then those
+# whose every line is kept or told: distinct keys, distinct sections, short component lines,
+# a single line as long as the file, and text of a script whose UTF-8 is longer than its UTF-16.
 SHAPES = {
     "component lines": ("components",
-                        lambda k: ("[update_components]\r\nlines_count=2147483647\r\n" if k == 0 else "") +
+                        lambda k, _size: ("[update_components]\r\nlines_count=2147483647\r\n" if k == 0 else "") +
                         f"line_{k}=gamedata\\textures\\act\\act_stalker_{k:07}.dds\r\n"),
-    '"[]" lines': ("brackets", lambda _k: "[]\r\n"),
-    '"a=" lines': ("empty_keys", lambda _k: "a=\r\n"),
-    'lines with no "="': ("no_equals", lambda _k: "x\r\n"),
+    '"[]" lines': ("brackets", lambda _k, _size: "[]\r\n"),
+    '"a=" lines': ("empty_keys", lambda _k, _size: "a=\r\n"),
+    'lines with no "="': ("no_equals", lambda _k, _size: "x\r\n"),
+    "distinct keys in [main]": ("distinct_keys", lambda k, _size: f"k{k:07}=1\r\n"),
+    "distinct sections": ("distinct_sections", lambda k, _size: f"[s{k:07}]\r\n"),
+    "28-byte component lines": ("short_components",
+                                lambda k, _size: ("[update_components]\r\nlines_count=2147483647\r\n" if k == 0
+                                                  else "") + f"line_{k:07}=t\\{k:07}.dds\r\n"),
+    "one line as long as the file": ("one_line", lambda k, size: "x" * size if k == 0 else ""),
+    "UTF-16 Chinese text": ("utf16_cjk", lambda k, _size: f"键{k:07}=游戏数据纹理贴图文件模型声音地图\r\n", "utf-16-le"),
 }
 
 
 def memory(args, env):
     native = ROOT / "build/bench/bench/ini_memory"
     results = []
-    for shape, (name, line_of) in SHAPES.items():
-        ini = big_ini(BENCH_DIR / f"big_{name}_{args.megabytes}.ini", args.megabytes, line_of)
+    for shape, (name, line_of, *encoding) in SHAPES.items():
+        ini = big_ini(BENCH_DIR / f"big_{name}_{args.megabytes}.ini", args.megabytes, line_of, *encoding)
         for mode in ([], ["--explain"]):
             runs = [("under Wine", [WINE, str(BUILD / "bench/ini_memory.exe"), *mode, windows_path(ini)], env)]
             if native.exists():

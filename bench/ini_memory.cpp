@@ -1,6 +1,6 @@
 // ini_memory [--explain] FILE
-// Reads FILE as the launcher reads update_configuration.ini: the bytes, the INI reader, the
-// state in section main and the prompt's component lines; with --explain, as --explain does:
+// Reads FILE as the launcher reads update_configuration.ini: the state in section main, then
+// the prompt's component lines, each from a read of its own; with --explain, as --explain does:
 // the bytes kept for the report, the reader with its findings, the report's text. Prints one
 // JSON line with the file's size and the peak memory the process reached: under Windows
 // (Wine) the peak working set, natively the peak resident set (ru_maxrss). The budget is 3x
@@ -91,11 +91,15 @@ int main(int argc, char** argv) {
         lines = report.size();  // the report's bytes stand in for the listed lines
         valid = report.find("installation valid: yes") != std::string::npos;
     } else {
-        // As the launcher does it: the bytes live only while they are parsed.
-        const qs::IniFile ini = qs::IniFile::parse(qs::read_config_bytes(path));
+        // As the launcher does it: the state from section main, read only as far as it needs;
+        // then, as the prompt does, the component lines from a read of its own. The bytes
+        // live only while they are parsed.
+        valid = qs::launcher_state_from(
+                    qs::IniFile::parse_section(qs::read_config_bytes(path, qs::main_section_settled), qs::MAIN_SECTION),
+                    qs::RegionalSettings{}, 46371.5)
+                    .installation_valid;
         after_parse = peak_bytes();
-        valid = qs::launcher_state_from(ini, qs::RegionalSettings{}, 46371.5).installation_valid;
-        lines = qs::component_lines(ini).size();
+        lines = qs::component_lines(qs::IniFile::parse_section(qs::read_config_bytes(path), qs::COMPONENTS_SECTION)).size();
     }
     const std::uint64_t peak = peak_bytes();
     std::printf("{\"measure\":\"%s\",\"file_bytes\":%llu,\"peak_bytes\":%llu,\"peak_before_bytes\":%llu,\"peak_after_parse_bytes\":%llu,"

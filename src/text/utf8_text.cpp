@@ -170,14 +170,22 @@ std::size_t match_ignoring_case(std::string_view text, std::string_view word) {
 }
 
 std::string utf8_of_utf16_bytes(std::string_view bytes, bool big_endian) {
-    std::string out;
-    out.reserve(bytes.size());
     auto unit = [&](std::size_t i) -> char32_t {
         const auto a = static_cast<unsigned char>(bytes[i]);
         const auto b = static_cast<unsigned char>(bytes[i + 1]);
         return big_endian ? (a << 8 | b) : (b << 8 | a);
     };
     const std::size_t units = bytes.size() / 2;
+    // Made at its size (a pair of surrogates counted as six bytes, not four): text whose
+    // UTF-8 is longer than its UTF-16, as most of Asia's is, would otherwise grow past a
+    // guess, and hold the text twice for a moment.
+    std::size_t size = 3;
+    for (std::size_t k = 0; k < units; ++k) {
+        const char32_t u = unit(2 * k);
+        size += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+    }
+    std::string out;
+    out.reserve(size);
     for (std::size_t k = 0; k < units; ++k) {
         char32_t u = unit(2 * k);
         if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units) {

@@ -1,6 +1,9 @@
 #include "platform/config_file.h"
 
+#include "platform/windows_numbers.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace qs {
@@ -12,7 +15,8 @@ ConfigOpenError config_open_error(const std::string& file_name, const std::strin
 
 namespace {
 
-constexpr std::uint32_t kGenericFailure = 31;  // ERROR_GEN_FAILURE
+
+enum class ReadEnd { whole, failed, too_large };
 
 // Reads chunks into `bytes` up to the end of the file, or stops as soon as `enough` says
 // that the start read so far is enough; it is asked three times at most: after the first
@@ -21,8 +25,8 @@ constexpr std::uint32_t kGenericFailure = 31;  // ERROR_GEN_FAILURE
 // a few bytes each (a pipe, a slow share) cost no parse per read. False when a read failed. `size_of_file` (0 when unknown) is asked
 // only when more than that start may be needed: under Wine each question is a round trip
 // to the server.
-bool read_chunks(const ChunkReader& read, std::string& bytes, const std::function<std::size_t()>& size_of_file,
-                 const EnoughRead& enough) {
+ReadEnd read_chunks(const ChunkReader& read, std::string& bytes, const std::function<std::size_t()>& size_of_file,
+                    const EnoughRead& enough, std::size_t most_bytes = CONFIG_BYTES_AT_MOST) {
     constexpr std::size_t kFirstRead = 4096;    // one page: most files end within it
     constexpr std::size_t kStart = 65536;       // the most that `enough` is asked about
     constexpr std::size_t kMostPerRead = std::size_t{1} << 30;  // within a 32-bit count
@@ -35,16 +39,22 @@ bool read_chunks(const ChunkReader& read, std::string& bytes, const std::functio
     // only the start gets one page first, then the
     // rest of the start. Otherwise the bytes go where they will stay, one byte past the
     // expected size, so that the read that finds the end needs no growth.
-    bytes.assign(enough ? kFirstRead : std::max(expected_size() + 1, kStart), '\0');
+    // One byte past the most: a file that fills it is too large.
+    const auto within = [&](std::size_t size) { return std::min(size, most_bytes + 1); };
+    bytes.assign(within(enough ? kFirstRead : std::max(expected_size() + 1, kStart)), '\0');
     std::size_t used = 0;
     for (;;) {
+        if (used > most_bytes) {
+            bytes.clear();
+            return ReadEnd::too_large;
+        }
         if (used == bytes.size()) {
-            bytes.resize(enough && used < kStart ? kStart : std::max(2 * bytes.size(), expected_size() + 1));
+            bytes.resize(within(enough && used < kStart ? kStart : std::max(2 * bytes.size(), expected_size() + 1)));
         }
         const std::optional<std::size_t> n = read(bytes.data() + used, std::min(bytes.size() - used, kMostPerRead));
         if (!n) {
             bytes.clear();  // a read that failed part-way leaves nothing behind
-            return false;
+            return ReadEnd::failed;
         }
         if (*n == 0) break;
         used += *n;
@@ -52,16 +62,20 @@ bool read_chunks(const ChunkReader& read, std::string& bytes, const std::functio
         if (enough && first_or_full && enough(std::string_view(bytes.data(), used))) break;
     }
     bytes.resize(used);
-    return true;
+    return ReadEnd::whole;
 }
 
 }  // namespace
 
 std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure,
-                            std::size_t expected_size, const EnoughRead& enough) {
+                            std::size_t expected_size, const EnoughRead& enough, std::size_t most_bytes) {
     std::string bytes;
-    if (!read_chunks(read, bytes, [expected_size] { return expected_size; }, enough)) throw failure();
-    return bytes;
+    switch (read_chunks(read, bytes, [expected_size] { return expected_size; }, enough, most_bytes)) {
+        case ReadEnd::whole: return bytes;
+        case ReadEnd::too_large: errno = EFBIG; break;
+        case ReadEnd::failed: break;
+    }
+    throw failure();
 }
 
 std::uint32_t read_file_waiting_while_held(const FileReader& file, const RetryClock& clock, std::string& bytes,
@@ -70,9 +84,11 @@ std::uint32_t read_file_waiting_while_held(const FileReader& file, const RetryCl
         [&]() -> std::uint32_t {
             bytes.clear();
             if (const std::uint32_t error = file.open(); error != 0) return error;
-            if (read_chunks(file.read, bytes, file.size, enough)) return 0;
+            const ReadEnd end = read_chunks(file.read, bytes, file.size, enough);
+            if (end == ReadEnd::whole) return 0;
+            if (end == ReadEnd::too_large) return ERROR_FILE_TOO_LARGE_CODE;
             const std::uint32_t error = file.read_error();
-            return error != 0 ? error : kGenericFailure;  // a failed read never passes for the end
+            return error != 0 ? error : ERROR_GEN_FAILURE_CODE;  // a failed read never passes for the end
         },
         clock);
 }

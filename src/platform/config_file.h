@@ -39,6 +39,10 @@ using ChunkReader = std::function<std::optional<std::size_t>(char* buffer, std::
 // Whether the bytes read so far, the file's start, are all that the caller needs.
 using EnoughRead = std::function<bool(std::string_view bytes)>;
 
+// The largest file read: the INI reader holds positions in 32 bits. A larger one fails as
+// a file that cannot be read, with ERROR_FILE_TOO_LARGE (EFBIG where errno tells).
+constexpr std::size_t CONFIG_BYTES_AT_MOST = 0xFFFFFFFE;
+
 // Reads chunks to the end of the file. A read that fails part-way fails the whole file,
 // as a failed open does: a shortened file would read as another state. `failure` makes the
 // error thrown then, with the system's reason and code. `expected_size` (the file's size
@@ -46,8 +50,10 @@ using EnoughRead = std::function<bool(std::string_view bytes)>;
 // allocation; a file that grows or shrinks meanwhile still reads whole. With `enough`, it is
 // asked after the first read and when the first page and the first 64 KiB are in, and once
 // it says that the start is enough, nothing more is read.
+// `failure` is called with errno set to EFBIG for a file past `most_bytes`.
 std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure,
-                            std::size_t expected_size = 0, const EnoughRead& enough = {});
+                            std::size_t expected_size = 0, const EnoughRead& enough = {},
+                            std::size_t most_bytes = CONFIG_BYTES_AT_MOST);
 
 // One try at the whole file: `open` opens it and gives 0 or the system's error code; `read`
 // then reads what `open` opened, chunk by chunk from its start; `read_error` gives the code

@@ -10,8 +10,10 @@ namespace qs {
 inline constexpr std::uint32_t ERROR_FILE_NOT_FOUND_CODE = 2;
 inline constexpr std::uint32_t ERROR_PATH_NOT_FOUND_CODE = 3;
 inline constexpr std::uint32_t ERROR_ACCESS_DENIED_CODE = 5;
+inline constexpr std::uint32_t ERROR_GEN_FAILURE_CODE = 31;
 inline constexpr std::uint32_t ERROR_SHARING_VIOLATION_CODE = 32;
 inline constexpr std::uint32_t ERROR_LOCK_VIOLATION_CODE = 33;
+inline constexpr std::uint32_t ERROR_FILE_TOO_LARGE_CODE = 223;
 inline constexpr std::uint32_t ERROR_ELEVATION_REQUIRED_CODE = 740;
 inline constexpr std::uint32_t ERROR_CANCELLED_CODE = 1223;  // the player declined the consent prompt
 // What Windows says when it refuses to run a file it does not trust.

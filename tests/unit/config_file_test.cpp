@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <algorithm>
 #include <string>
@@ -53,6 +54,22 @@ TEST(ReadAllChunks, ReadsWholeWhateverSizeTheFileSaidItHad) {
         EXPECT_EQ(read_all_chunks(file_of(big), never_asked, expected), big) << "expected size " << expected;
         EXPECT_EQ(read_all_chunks(file_of("[main]\n"), never_asked, expected), "[main]\n")
             << "expected size " << expected;
+    }
+}
+
+// The reader indexes positions in 32 bits: a file past the most it reads fails as a file that
+// cannot be read, with the reason "too large", whatever size it said it had.
+TEST(ReadAllChunks, AFileLargerThanTheMostFailsAsTooLarge) {
+    const auto too_large = [] { return ConfigOpenError("too large", static_cast<std::uint32_t>(errno)); };
+    for (const std::size_t expected : {std::size_t{0}, std::size_t{10}, std::size_t{11}}) {
+        EXPECT_EQ(read_all_chunks(file_of("0123456789"), too_large, expected, {}, 10), "0123456789") << expected;
+        errno = 0;
+        try {
+            read_all_chunks(file_of("0123456789a"), too_large, expected, {}, 10);
+            ADD_FAILURE() << "read whole, expected size " << expected;
+        } catch (const ConfigOpenError& e) {
+            EXPECT_EQ(e.code(), static_cast<std::uint32_t>(EFBIG)) << expected;
+        }
     }
 }
 

@@ -37,14 +37,11 @@ LineKey line_key(std::string_view key) {
 
 }  // namespace
 
-ComponentEntry component_entry(const IniFile& ini, const IniFile::Section& section, std::size_t index,
-                               std::int32_t count) {
-    const IniFile::Entry& entry = section.entries[index];
+ComponentEntry component_entry(const IniFile::Entry& entry, std::int32_t count) {
     const LineKey key = line_key(entry.name);
     if (key.verdict != ComponentVerdict::listed) return {key.verdict, 0};
     if (key.number >= count) return {ComponentVerdict::beyond_count, 0};
     const auto number = static_cast<std::int32_t>(key.number);
-    if (ini.entry_index(section, entry.name) != index) return {ComponentVerdict::later_duplicate, number};
     if (unquote(entry.value).empty()) return {ComponentVerdict::empty, number};
     return {ComponentVerdict::listed, number};
 }
@@ -65,22 +62,39 @@ ComponentEntry later_duplicate_entry(std::string_view key, std::int32_t count) {
 
 std::vector<std::string_view> component_lines(const IniFile& ini) {
     const std::int32_t count = ini.read_integer(COMPONENTS_SECTION, LINES_COUNT_KEY, 0);
-    const IniFile::Section* section = ini.section(COMPONENTS_SECTION);
-    if (section == nullptr || count <= 0) return {};
+    const std::optional<IniFile::Section> section = ini.section(COMPONENTS_SECTION);
+    if (!section || count <= 0) return {};
 
     // Instead of asking for line_0 .. line_<count-1> one by one (two billion look-ups for a
-    // huge count), walk the entries once and keep those a look-up would have found.
-    std::vector<std::pair<std::int32_t, std::string_view>> found;
-    found.reserve(section->entries.size());  // no copy while it grows; room not written costs nothing
-    for (std::size_t i = 0; i < section->entries.size(); ++i) {
-        const ComponentEntry entry = component_entry(ini, *section, i, count);
-        if (entry.verdict == ComponentVerdict::listed) found.emplace_back(entry.number, unquote(section->entries[i].value));
-    }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-
+    // huge count), walk the entries and keep those a look-up would have found: once to
+    // count them, so that the list is made at its size with no copy while it grows, and
+    // once to take them. Only a file that has them out of order needs their numbers kept.
     std::vector<std::string_view> lines;
-    lines.reserve(found.size());
-    for (const auto& [n, value] : found) lines.push_back(value);
+    std::vector<std::pair<std::int32_t, std::string_view>> unordered;
+    bool in_order = true;
+    for (int pass = 0; pass < 2; ++pass) {  // the first counts, the second takes
+        std::size_t listed = 0;
+        std::int32_t last = -1;
+        for (auto walk = ini.entries(*section); const auto entry = walk.next();) {
+            const ComponentEntry e = component_entry(*entry, count);
+            if (e.verdict != ComponentVerdict::listed) continue;
+            ++listed;
+            if (pass == 0) {
+                in_order = in_order && e.number > last;
+                last = e.number;
+            } else if (in_order) {
+                lines.push_back(unquote(entry->value));
+            } else {
+                unordered.emplace_back(e.number, unquote(entry->value));
+            }
+        }
+        if (in_order) lines.reserve(listed);
+        else unordered.reserve(listed);
+    }
+    if (in_order) return lines;
+    std::sort(unordered.begin(), unordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    lines.reserve(unordered.size());
+    for (const auto& [n, value] : unordered) lines.push_back(value);
     return lines;
 }
 

@@ -29,10 +29,9 @@ struct ComponentEntry {
     std::int32_t number;  // the i of line_<i>; 0 when it has none
 };
 
-// The verdict on `section.entries[index]` when `count` lines are asked for; component_lines
-// lists exactly the entries found `listed`.
-ComponentEntry component_entry(const IniFile& ini, const IniFile::Section& section, std::size_t index,
-                               std::int32_t count);
+// The verdict on `entry`, one that a look-up finds (as IniFile::entries gives them), when
+// `count` lines are asked for; component_lines lists exactly the entries found `listed`.
+ComponentEntry component_entry(const IniFile::Entry& entry, std::int32_t count);
 
 // Whether `key` is written as a line key (`line_` and digits, any case of "line_"), whatever
 // the listing makes of it.

@@ -12,8 +12,8 @@ bool main_section_settled(std::string_view start) {
     const std::size_t last_break = start.find_last_of("\r\n");
     if (last_break == std::string_view::npos) return false;
     const IniFile ini = IniFile::parse_section(std::string(start.substr(0, last_break + 1)), MAIN_SECTION);
-    const IniFile::Section* main = ini.section(MAIN_SECTION);
-    return main != nullptr && main != &ini.sections().back();
+    const std::optional<IniFile::Section> main = ini.section(MAIN_SECTION);
+    return main && *main + 1 < ini.section_count();
 }
 
 LauncherState launcher_state_from(const IniFile& ini, const RegionalSettings& settings, DateTime now) {

@@ -34,23 +34,9 @@ public:
 
     // The text of `key` in the report's language, {0}.. replaced by `args`.
     std::string text(T key, std::initializer_list<std::string_view> args = {}) const {
-        const std::string_view pattern = row_text(key, speaks_russian(lang_id_));
-        // Copied in runs between placeholders: a report of a file with many findings formats
-        // a text per line, and a character at a time was most of its cost.
         std::string out;
-        out.reserve(pattern.size() + 64);
-        std::size_t copied = 0;
-        for (std::size_t i = pattern.find('{'); i != std::string_view::npos; i = pattern.find('{', i + 1)) {
-            const bool placeholder = i + 2 < pattern.size() && pattern[i + 2] == '}' && pattern[i + 1] >= '0' &&
-                                     pattern[i + 1] <= '9';
-            const std::size_t n = placeholder ? static_cast<std::size_t>(pattern[i + 1] - '0') : 0;
-            if (!placeholder || n >= args.size()) continue;
-            out.append(pattern.substr(copied, i - copied));
-            out += *(args.begin() + n);
-            copied = i + 3;
-            i += 2;
-        }
-        out.append(pattern.substr(copied));
+        out.reserve(std::string_view(row_text(key, speaks_russian(lang_id_))).size() + 64);
+        fill(key, args, [&](std::string_view piece) { out.append(piece); });
         return out;
     }
 
@@ -58,6 +44,19 @@ public:
     void line(int indent, std::string_view content) {
         out_.append(static_cast<std::size_t>(indent) * 2, ' ');
         append_visible(out_, content);
+        out_ += '\n';
+    }
+    // A line of `prefix` and the text of `key`, whose inserts go straight into the report: a
+    // line of the file as long as the file itself is not copied on its way there.
+    void line(int indent, std::string_view prefix, T key, std::initializer_list<std::string_view> args) {
+        std::size_t room = static_cast<std::size_t>(indent) * 2 + prefix.size() + 64;
+        for (const std::string_view a : args) room += a.size();
+        // With room for the rest of the report too: growing later would hold this line twice.
+        constexpr std::size_t kRestOfReport = std::size_t{1} << 16;
+        if (room > kRestOfReport) out_.reserve(out_.size() + room + kRestOfReport);
+        out_.append(static_cast<std::size_t>(indent) * 2, ' ');
+        append_visible(out_, prefix);
+        fill(key, args, [&](std::string_view piece) { append_visible(out_, piece); });
         out_ += '\n';
     }
     void heading(T key) {
@@ -69,6 +68,26 @@ public:
     std::string take() { return std::move(out_); }
 
 private:
+    // The text of `key` to `take`, in runs between its placeholders and the inserts between:
+    // a report of a file with many findings formats a text per line, and a character at a
+    // time was most of its cost.
+    template <typename Take>
+    void fill(T key, std::initializer_list<std::string_view> args, Take take) const {
+        const std::string_view pattern = row_text(key, speaks_russian(lang_id_));
+        std::size_t copied = 0;
+        for (std::size_t i = pattern.find('{'); i != std::string_view::npos; i = pattern.find('{', i + 1)) {
+            const bool placeholder = i + 2 < pattern.size() && pattern[i + 2] == '}' && pattern[i + 1] >= '0' &&
+                                     pattern[i + 1] <= '9';
+            const std::size_t n = placeholder ? static_cast<std::size_t>(pattern[i + 1] - '0') : 0;
+            if (!placeholder || n >= args.size()) continue;
+            take(pattern.substr(copied, i - copied));
+            take(*(args.begin() + n));
+            copied = i + 3;
+            i += 2;
+        }
+        take(pattern.substr(copied));
+    }
+
     std::uint32_t lang_id_;
     std::string out_;
 };
@@ -94,11 +113,10 @@ std::string duration(std::int64_t seconds, const Writer& w) {
 }
 
 // The entry a look-up finds, with its text as written (quotes included).
-const IniFile::Entry* found_entry(const IniFile& ini, std::string_view section, std::string_view key) {
-    const IniFile::Section* s = ini.section(section);
-    if (s == nullptr) return nullptr;
-    const auto i = ini.entry_index(*s, key);
-    return i ? &s->entries[*i] : nullptr;
+std::optional<IniFile::Entry> found_entry(const IniFile& ini, std::string_view section, std::string_view key) {
+    const std::optional<IniFile::Section> s = ini.section(section);
+    if (!s) return std::nullopt;
+    return ini.entry(*s, key);
 }
 
 // The entry as written, and the text read from it when that differs.
@@ -134,8 +152,8 @@ void explain_semicolon(Writer& w, const IniFile::Entry& entry) {
 // Explains an integer key, and gives the value the reader takes.
 std::int32_t explain_integer(Writer& w, const IniFile& ini, std::string_view section, std::string_view key,
                              std::int32_t fallback) {
-    const IniFile::Entry* entry = found_entry(ini, section, key);
-    if (entry == nullptr) {
+    const std::optional<IniFile::Entry> entry = found_entry(ini, section, key);
+    if (!entry) {
         w.line(1, w.text(T::absent, {key, std::to_string(fallback)}));
         return fallback;
     }
@@ -154,9 +172,9 @@ std::int32_t explain_integer(Writer& w, const IniFile& ini, std::string_view sec
 }
 
 void explain_last_check(Writer& w, const IniFile& ini, const ExplainInput& in, const LauncherState& state) {
-    const IniFile::Entry* entry = found_entry(ini, MAIN_SECTION, LAST_UPDATE_CHECK_KEY);
+    const std::optional<IniFile::Entry> entry = found_entry(ini, MAIN_SECTION, LAST_UPDATE_CHECK_KEY);
     const std::string fallback = iso(state.last_update_check);  // what the start itself took instead
-    if (entry == nullptr) {
+    if (!entry) {
         w.line(1, w.text(T::absent, {LAST_UPDATE_CHECK_KEY, ""}));
         w.line(2, w.text(T::date_failed, {w.text(T::date_empty), fallback}));
         return;
@@ -183,12 +201,13 @@ void explain_last_check(Writer& w, const IniFile& ini, const ExplainInput& in, c
     w.line(2, w.text(T::date_read, {iso(reading->value), w.text(way, {parts})}));
 }
 
-// True when the entry at `index` is the one a look-up of one of `keys` finds: by the
-// reader's own name matching.
-bool is_read_as_one_of(const IniFile& ini, const IniFile::Section& s, std::size_t index,
+// True when `e` is the entry a look-up of one of `keys` finds: by the reader's own name matching.
+bool is_read_as_one_of(const IniFile& ini, IniFile::Section s, const IniFile::Entry& e,
                        std::initializer_list<std::string_view> keys) {
-    for (const std::string_view key : keys)
-        if (ini.entry_index(s, key) == index) return true;
+    for (const std::string_view key : keys) {
+        const std::optional<IniFile::Entry> found = ini.entry(s, key);
+        if (found && found->name.data() == e.name.data()) return true;
+    }
     return false;
 }
 
@@ -362,7 +381,7 @@ void explain_main(Writer& w, const IniFile& ini, const IniFindings& findings, co
                   const LauncherState& state) {
     w.line(0, "");
     w.line(0, std::string("[") + MAIN_SECTION + "]");
-    if (ini.section(MAIN_SECTION) == nullptr) {
+    if (!ini.section(MAIN_SECTION)) {
         w.line(1, w.text(T::main_absent));
         explain_hidden_section(w, findings, MAIN_SECTION);
     }
@@ -371,13 +390,11 @@ void explain_main(Writer& w, const IniFile& ini, const IniFindings& findings, co
     explain_integer(w, ini, MAIN_SECTION, UPDATES_PRESENT_KEY, 0);
     w.line(2, "-> " + w.text(T::flag_updates, {yes_no(state.updates_present, w)}));
     explain_last_check(w, ini, in, state);
-    if (const IniFile::Section* s = ini.section(MAIN_SECTION)) {
+    if (const std::optional<IniFile::Section> s = ini.section(MAIN_SECTION)) {
         CappedList unread;
-        for (std::size_t i = 0; i < s->entries.size(); ++i) {
-            const std::string_view name = s->entries[i].name;
-            if (ini.entry_index(*s, name) != i) continue;  // told among the mistakes
-            if (is_read_as_one_of(ini, *s, i, {INSTALLATION_VALID_KEY, UPDATES_PRESENT_KEY, LAST_UPDATE_CHECK_KEY})) continue;
-            if (unread.take()) w.line(1, unread_key_text(w, name, MAIN_SECTION));
+        for (auto walk = ini.entries(*s); const auto entry = walk.next();) {
+            if (is_read_as_one_of(ini, *s, *entry, {INSTALLATION_VALID_KEY, UPDATES_PRESENT_KEY, LAST_UPDATE_CHECK_KEY})) continue;
+            if (unread.take()) w.line(1, unread_key_text(w, entry->name, MAIN_SECTION));
         }
         unread.finish(w, 1);
     }
@@ -399,13 +416,6 @@ std::string without_leading_zeros(std::string_view key) {
     return std::string(key.substr(0, LINE_KEY_PREFIX.size())) + std::string(digits);
 }
 
-// The name of an entry line as the reader splits it: the trimmed text before the first "=".
-std::string_view entry_name(std::string_view line) {
-    std::string_view name = line.substr(0, line.find('='));
-    while (!name.empty() && is_ini_blank(name.back())) name.remove_suffix(1);
-    return name;
-}
-
 std::string skipped_text(const Writer& w, ComponentVerdict verdict, std::string_view name, std::int32_t count) {
     switch (verdict) {
         case ComponentVerdict::leading_zeros: return w.text(T::skip_leading_zeros, {name, without_leading_zeros(name)});
@@ -421,20 +431,20 @@ std::string skipped_text(const Writer& w, ComponentVerdict verdict, std::string_
 void explain_components(Writer& w, const IniFile& ini, const IniFindings& findings) {
     w.heading(T::h_components);
     const std::int32_t count = explain_integer(w, ini, COMPONENTS_SECTION, LINES_COUNT_KEY, 0);
-    const IniFile::Section* s = ini.section(COMPONENTS_SECTION);
-    if (s == nullptr) {
+    const std::optional<IniFile::Section> s = ini.section(COMPONENTS_SECTION);
+    if (!s) {
         w.line(1, w.text(T::section_absent));
         explain_hidden_section(w, findings, COMPONENTS_SECTION);
         return;
     }
     std::vector<std::string> skipped;
     CappedList unread, skipped_cap;
-    for (std::size_t i = 0; i < s->entries.size(); ++i) {
-        const std::string_view name = s->entries[i].name;
-        const ComponentVerdict verdict = component_entry(ini, *s, i, count).verdict;
+    for (auto walk = ini.entries(*s); const auto entry = walk.next();) {
+        const std::string_view name = entry->name;
+        const ComponentVerdict verdict = component_entry(*entry, count).verdict;
         if (verdict == ComponentVerdict::listed) continue;
         if (verdict == ComponentVerdict::not_a_line_key) {
-            if (!is_read_as_one_of(ini, *s, i, {LINES_COUNT_KEY}) && ini.entry_index(*s, name) == i && unread.take())
+            if (!is_read_as_one_of(ini, *s, *entry, {LINES_COUNT_KEY}) && unread.take())
                 w.line(1, unread_key_text(w, name, COMPONENTS_SECTION));
             continue;
         }
@@ -445,7 +455,7 @@ void explain_components(Writer& w, const IniFile& ini, const IniFindings& findin
     // One that would have been listed is told by its line and text, so that the author sees
     // which component the prompt leaves out.
     for (const IniFinding& f : findings.watched) {
-        const std::string_view name = entry_name(f.text);
+        const std::string_view name = classify_ini_line(f.text).name;  // the reader's split of its line
         if (!skipped_cap.take()) continue;
         const ComponentVerdict verdict = later_duplicate_entry(name, count).verdict;
         skipped.push_back(verdict == ComponentVerdict::later_duplicate
@@ -485,12 +495,14 @@ const char* own_section_but_for_blanks(std::string_view name) {
 // is the likely reason why every key of that section reads as absent.
 void explain_unread_sections(Writer& w, const IniFile& ini) {
     CappedList unread;
-    for (const IniFile::Section& s : ini.sections()) {
-        if (&s == ini.section(MAIN_SECTION) || &s == ini.section(COMPONENTS_SECTION)) continue;
+    const std::optional<IniFile::Section> main = ini.section(MAIN_SECTION), components = ini.section(COMPONENTS_SECTION);
+    for (IniFile::Section s = 0; s < ini.section_count(); ++s) {
+        if (s == main || s == components) continue;
         if (unread.shown + unread.not_shown == 0) w.heading(T::h_sections);
         if (!unread.take()) continue;
-        const char* own = own_section_but_for_blanks(s.name);
-        w.line(1, own != nullptr ? w.text(T::near_miss_section, {s.name, own}) : w.text(T::unread_section, {s.name}));
+        const std::string_view name = ini.section_name(s);
+        const char* own = own_section_but_for_blanks(name);
+        w.line(1, own != nullptr ? w.text(T::near_miss_section, {name, own}) : w.text(T::unread_section, {name}));
     }
     unread.finish(w, 1);
 }
@@ -504,20 +516,31 @@ constexpr IniFinding::Kind kFindingOrder[] = {
 };
 static_assert(std::size(kFindingOrder) == IniFinding::kinds);
 
-std::string finding_text(const Writer& w, const IniFinding& f) {
+// The finding's line in the report, after `prefix`.
+void write_finding(Writer& w, std::string_view prefix, const IniFinding& f) {
+    T key = T::f_no_equals;
+    std::string_view second;  // {1}, for the kinds that have one
+    std::string mark;
     switch (f.kind) {
-        case IniFinding::Kind::before_first_section: return w.text(T::f_before_section, {f.text});
-        case IniFinding::Kind::duplicate_section: return w.text(T::f_duplicate_section, {f.text});
-        case IniFinding::Kind::duplicate_key: return w.text(T::f_duplicate_key, {f.text, f.section});
-        case IniFinding::Kind::no_equals: return w.text(T::f_no_equals, {f.text});
-        case IniFinding::Kind::hash_line: return w.text(T::f_hash, {f.text});
-        case IniFinding::Kind::empty_name: return w.text(T::f_empty_name, {f.text});
+        case IniFinding::Kind::before_first_section: key = T::f_before_section; break;
+        case IniFinding::Kind::duplicate_section: key = T::f_duplicate_section; break;
+        case IniFinding::Kind::duplicate_key:
+            key = T::f_duplicate_key;
+            second = f.section;
+            break;
+        case IniFinding::Kind::no_equals: key = T::f_no_equals; break;
+        case IniFinding::Kind::hash_line: key = T::f_hash; break;
+        case IniFinding::Kind::empty_name: key = T::f_empty_name; break;
         case IniFinding::Kind::not_a_header:
-            return w.text(f.text.find(']') != std::string::npos ? T::f_text_after_bracket : T::f_no_closing_bracket,
-                          {f.text});
-        case IniFinding::Kind::hidden_header: return w.text(T::f_hidden_header, {f.text, hiding_mark_text(w, f.text)});
+            key = f.text.find(']') != std::string_view::npos ? T::f_text_after_bracket : T::f_no_closing_bracket;
+            break;
+        case IniFinding::Kind::hidden_header:
+            key = T::f_hidden_header;
+            mark = hiding_mark_text(w, f.text);
+            second = mark;
+            break;
     }
-    return {};
+    w.line(1, prefix, key, {f.text, second});
 }
 
 void explain_findings(Writer& w, const IniFindings& findings) {
@@ -527,7 +550,7 @@ void explain_findings(Writer& w, const IniFindings& findings) {
         CappedList shown;
         for (const IniFinding& f : findings.kept) {
             if (f.kind != kind || !shown.take()) continue;
-            w.line(1, w.text(T::line_prefix, {std::to_string(f.line)}) + finding_text(w, f));
+            write_finding(w, w.text(T::line_prefix, {std::to_string(f.line)}), f);
         }
         // The reader kept no more than the list shows; it counted the rest.
         shown.not_shown = findings.total_of(kind) - shown.shown;

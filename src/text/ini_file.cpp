@@ -1,22 +1,16 @@
 #include "text/ini_file.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 
-#include "text/integer_text.h"
-#include "text/look_alikes.h"
 #include "text/ascii_text.h"
+#include "text/integer_text.h"
 #include "text/utf8_text.h"
 
 namespace qs {
 namespace {
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && is_ini_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_ini_blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 
 // FNV-1a of the folded bytes, started from `seed` so that one table can hold the entries
 // of every section.
@@ -28,33 +22,50 @@ std::uint64_t hash_folded(std::string_view s, std::uint64_t seed) {
 
 std::uint64_t section_seed(std::size_t section) { return (section + 1) * 0x9E3779B97F4A7C15ull; }
 
-// The slot `hash` leads to that is free or whose index `same` accepts; `slots` is not empty.
+// A slot holds a value (1 or more) in its low `value_bits` bits and, above them, as many
+// bits of the value's hash as are left, so that most other values are ruled out before
+// their name is looked at in the text.
+std::uint32_t value_mask(const IniFile::Slots& t) {
+    return t.value_bits >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << t.value_bits) - 1;
+}
+
+std::uint32_t tagged(const IniFile::Slots& t, std::uint64_t hash, std::uint32_t value) {
+    if (t.value_bits >= 32) return value;
+    return (static_cast<std::uint32_t>(hash >> 32) >> t.value_bits << t.value_bits) | value;
+}
+
+// The slot `hash` leads to that is free or whose value `same` accepts; `t` is not empty.
 template <typename Same>
-std::size_t probe(const std::vector<std::uint32_t>& slots, std::uint64_t hash, Same same) {
-    const std::size_t mask = slots.size() - 1;
+std::size_t probe(const IniFile::Slots& t, std::uint64_t hash, Same same) {
+    const std::size_t mask = t.slots.size() - 1;
+    const std::uint32_t values = value_mask(t), tag = tagged(t, hash, 0);
     std::size_t i = static_cast<std::size_t>(hash) & mask;
-    while (slots[i] != 0 && !same(slots[i] - 1)) i = (i + 1) & mask;
-    return i;
+    for (;; i = (i + 1) & mask) {
+        const std::uint32_t v = t.slots[i];
+        if (v == 0 || ((v & ~values) == tag && same((v & values) - 1))) return i;
+    }
 }
 
 bool no_other(std::size_t) { return false; }
 
-// Whether a table must grow before it holds `count` indexes: it stays at most half full.
-bool must_grow(const std::vector<std::uint32_t>& slots, std::size_t count) { return 2 * count > slots.size(); }
+// The value in the slot `probe` found, or 0 for a free one.
+std::uint32_t value_in(const IniFile::Slots& t, std::size_t slot) { return t.slots[slot] & value_mask(t); }
 
-// A table twice the size (8 at first), all free; the caller puts its indexes back.
-void grow(std::vector<std::uint32_t>& slots) {
-    const std::size_t size = slots.empty() ? 8 : 2 * slots.size();
-    slots.assign(size, 0);
-}
-
-// Where the first line ends: the first CR or LF, or npos. A plain loop: find_first_of
-// with a set of two calls memchr once per byte.
-std::size_t line_break(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') return i;
+// Puts `value` into the table, which grows first to stay at most three quarters full;
+// `hash_of` gives the hash of a value already held.
+template <typename HashOf>
+void insert(IniFile::Slots& t, std::uint64_t hash, std::uint32_t value, HashOf hash_of) {
+    if (4 * (t.count + 1) > 3 * t.slots.size()) {
+        const std::vector<std::uint32_t> old = std::move(t.slots);
+        t.slots.assign(old.empty() ? 8 : 2 * old.size(), 0);
+        for (const std::uint32_t v : old) {
+            if (v == 0) continue;
+            const std::uint64_t h = hash_of((v & value_mask(t)) - 1);
+            t.slots[probe(t, h, no_other)] = v;
+        }
     }
-    return std::string_view::npos;
+    t.slots[probe(t, hash, no_other)] = tagged(t, hash, value);
+    ++t.count;
 }
 
 // The text as UTF-8, and where it starts in it (after a UTF-8 byte-order mark).
@@ -68,17 +79,61 @@ std::size_t decode(std::string& bytes) {
     return 0;
 }
 
-void note(IniFindings* findings, IniFinding::Kind kind, std::size_t line, std::string_view section,
-          std::string_view text) {
-    if (findings == nullptr) return;
-    if (findings->total[static_cast<std::size_t>(kind)]++ < findings->kept_per_kind)
-        findings->kept.push_back({kind, line, std::string(section), std::string(text)});
-}
+// Tells the lines a parse forgives, each once, by what makes it most surprising; with no
+// findings asked for, it tells nothing and costs nothing.
+class FindingsRecorder {
+public:
+    using Kind = IniFinding::Kind;
+    explicit FindingsRecorder(IniFindings* findings) : findings_(findings) {}
 
-void note_watched(IniFindings& findings, std::size_t line, std::string_view section, std::string_view text) {
-    if (findings.watched_total++ < findings.kept_per_kind)
-        findings.watched.push_back({IniFinding::Kind::duplicate_key, line, std::string(section), std::string(text)});
-}
+    // Whether the duplicate keys of this section are kept apart.
+    bool watches(std::string_view section) const {
+        return findings_ != nullptr && findings_->watched_key != nullptr &&
+               equal_ignoring_ascii_case(section, findings_->watched_section);
+    }
+
+    // What the line's own look tells, for a line that is no header; gives whether it told
+    // something, so that the line is not told again as a duplicate key.
+    bool look(std::size_t line_number, std::string_view section, bool in_section, std::string_view line,
+              const IniLine& what) {
+        if (findings_ == nullptr) return false;
+        const bool bracket = line.front() == '[';
+        const bool hidden = static_cast<unsigned char>(line.front()) >= 0x80 && hidden_header_name(line).has_value();
+        const bool hash = line.front() == '#';
+        if (bracket) note(Kind::not_a_header, line_number, section, line);
+        if (hidden) note(Kind::hidden_header, line_number, section, line);
+        if (!in_section) {
+            if (!bracket && !hidden) note(Kind::before_first_section, line_number, section, line);
+            return true;
+        }
+        if (hash) note(Kind::hash_line, line_number, section, line);
+        if (what.kind == IniLine::Kind::other && !bracket && !hidden && !hash)
+            note(Kind::no_equals, line_number, section, line);
+        if (what.kind == IniLine::Kind::entry && what.name.empty()) note(Kind::empty_name, line_number, section, line);
+        return bracket || hidden || hash;
+    }
+
+    void duplicate_section(std::size_t line_number, std::string_view section, std::string_view line) {
+        note(Kind::duplicate_section, line_number, section, line);
+    }
+
+    void duplicate_key(std::size_t line_number, std::string_view section, bool watched, std::string_view line,
+                       std::string_view name) {
+        note(Kind::duplicate_key, line_number, section, line);
+        if (!watched || !findings_->watched_key(name)) return;
+        if (findings_->watched_total++ < findings_->kept_per_kind)
+            findings_->watched.push_back({Kind::duplicate_key, line_number, section, line});
+    }
+
+private:
+    void note(Kind kind, std::size_t line_number, std::string_view section, std::string_view line) {
+        if (findings_ == nullptr) return;
+        if (findings_->total[static_cast<std::size_t>(kind)]++ < findings_->kept_per_kind)
+            findings_->kept.push_back({kind, line_number, section, line});
+    }
+
+    IniFindings* findings_;
+};
 
 }  // namespace
 
@@ -139,185 +194,183 @@ TextEncoding utf16_look_of(std::string_view bytes) {
     return TextEncoding::utf8;
 }
 
-std::optional<std::string_view> hidden_header_name(std::string_view line) {
-    std::size_t start = 0;
-    while (start < line.size() && static_cast<unsigned char>(line[start]) >= 0x80) {
-        std::size_t next = start;
-        if (!shows_as_blank(next_code_point(line, next))) break;
-        start = next;
-    }
-    if (start == 0) return std::nullopt;
-    const std::string_view rest = trim(line.substr(start));
-    if (rest.size() < 2 || rest.front() != '[' || rest.back() != ']') return std::nullopt;
-    return rest.substr(1, rest.size() - 2);
-}
-
-std::string_view unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        return value.substr(1, value.size() - 2);
-    }
-    return value;
-}
-
-IniFile IniFile::parse(std::string bytes, IniFindings* findings) {
+IniFile IniFile::parse_owned(std::string bytes, IniFindings* findings, std::optional<std::string_view> only_section) {
     IniFile ini;
     const std::size_t start = decode(bytes);
-    ini.text_ = std::make_unique<const std::string>(std::move(bytes));
-    ini.read_text(std::string_view(*ini.text_).substr(start), findings);
+    ini.owned_ = std::make_unique<const std::string>(std::move(bytes));
+    ini.read_text(std::string_view(*ini.owned_).substr(start), findings, only_section);
     return ini;
 }
+
+IniFile IniFile::parse(std::string bytes, IniFindings* findings) { return parse_owned(std::move(bytes), findings, {}); }
 
 IniFile IniFile::parse_section(std::string bytes, std::string_view only_section) {
-    IniFile ini;
-    const std::size_t start = decode(bytes);
-    ini.text_ = std::make_unique<const std::string>(std::move(bytes));
-    ini.read_text(std::string_view(*ini.text_).substr(start), nullptr, only_section);
-    return ini;
+    return parse_owned(std::move(bytes), nullptr, only_section);
 }
 
 IniFile IniFile::parse_in_place(std::string_view bytes, IniFindings* findings) {
-    switch (encoding_of(bytes)) {
+    IniFile ini;
+    const TextEncoding encoding = encoding_of(bytes);
+    switch (encoding) {
         case TextEncoding::utf16_le:
-        case TextEncoding::utf16_be: return parse(std::string(bytes), findings);  // decoded into a text of its own
+        case TextEncoding::utf16_be:
+            // Decoded straight from the caller's bytes, into a text of its own.
+            ini.owned_ = std::make_unique<const std::string>(
+                utf8_of_utf16_bytes(bytes.substr(2), encoding == TextEncoding::utf16_be));
+            bytes = *ini.owned_;
+            break;
         case TextEncoding::utf8_bom: bytes.remove_prefix(3); break;
         case TextEncoding::utf8: break;
     }
-    IniFile ini;
-    ini.read_text(bytes, findings);
+    ini.read_text(bytes, findings, {});
     return ini;
 }
 
-void IniFile::read_text(std::string_view rest, IniFindings* findings, std::optional<std::string_view> only_section) {
-    using Kind = IniFinding::Kind;
-    IniFile& ini = *this;
-    std::vector<std::size_t> first_entry;  // of each section: spans are made once entries_ stops growing
-    std::string_view section;              // the section the lines belong to, as written
-    bool in_section = false;               // after a header
-    bool section_kept = false;             // ... of a name not seen before
-    bool section_read = false;             // ... and one whose entries the caller reads
-    bool watched = false;                  // ... and the one whose duplicate keys are kept apart
-    std::size_t line_number = 0;
-    while (!rest.empty()) {
-        ++line_number;
-        // Lines end at CR LF, LF or a lone CR.
-        const std::size_t end = line_break(rest);
-        std::string_view line = trim(rest.substr(0, end));
-        if (end == std::string_view::npos) {
-            rest = {};
-        } else {
-            const bool crlf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
-            rest.remove_prefix(end + (crlf ? 2 : 1));
-        }
-        if (line.empty() || line.front() == ';') continue;
-        if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-            section = line.substr(1, line.size() - 2);
+// The one pass: each line split off, classified, indexed when it is a first of its name,
+// and shown to the recorder.
+void IniFile::read_text(std::string_view text, IniFindings* findings, std::optional<std::string_view> only_section) {
+    // Positions are held in 32 bits: the file's reader refuses a larger file, and what a
+    // caller gives past that is not read.
+    text = text.substr(0, std::numeric_limits<std::uint32_t>::max() - 1);
+    text_ = text;
+    all_read_ = !only_section;
+    sections_.value_bits = entries_.value_bits = static_cast<unsigned>(std::bit_width(text.size() + 1));
+    FindingsRecorder tell(findings);
+    std::string_view rest = text;
+    std::string_view section;   // the section the lines belong to, as written
+    bool in_section = false;    // after a header
+    bool section_read = false;  // ... of a name not seen before, whose entries the caller reads
+    bool watched = false;       // ... and the one whose duplicate keys are kept apart
+    for (std::size_t line_number = 1; !rest.empty(); ++line_number) {
+        const std::string_view line = take_ini_line(rest);
+        const IniLine what = classify_ini_line(line);
+        if (what.kind == IniLine::Kind::skipped) continue;
+        if (what.kind == IniLine::Kind::header) {
+            section = what.name;
             in_section = true;
-            section_kept = ini.add_section(section);
-            section_read = section_kept && (!only_section || equal_ignoring_ascii_case(section, *only_section));
-            watched = section_kept && findings != nullptr && findings->watched_key != nullptr &&
-                      equal_ignoring_ascii_case(section, findings->watched_section);
-            if (section_kept) {
-                first_entry.push_back(ini.entries_.size());
-            } else {
-                note(findings, Kind::duplicate_section, line_number, section, line);
-            }
+            const bool kept = add_section(line, what.name);
+            section_read = kept && (!only_section || equal_ignoring_ascii_case(section, *only_section));
+            if (section_read && only_section) read_ = headers_.size() - 1;
+            watched = kept && tell.watches(section);
+            if (!kept) tell.duplicate_section(line_number, section, line);
             continue;
         }
         if (only_section && !section_read) continue;  // nothing of it is kept, nothing told
-        // Each line is told once, by what makes it most surprising.
-        const bool bracket = line.front() == '[';
-        const bool hidden = findings != nullptr && static_cast<unsigned char>(line.front()) >= 0x80 &&
-                            hidden_header_name(line).has_value();
-        const bool told = bracket || hidden || line.front() == '#';
-        if (bracket) note(findings, Kind::not_a_header, line_number, section, line);
-        if (hidden) note(findings, Kind::hidden_header, line_number, section, line);
-        if (!in_section) {
-            if (!bracket && !hidden) note(findings, Kind::before_first_section, line_number, section, line);
-            continue;
-        }
-        if (line.front() == '#') note(findings, Kind::hash_line, line_number, section, line);
-        const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) {
-            if (!told) note(findings, Kind::no_equals, line_number, section, line);
-            continue;
-        }
-        const std::string_view name = trim(line.substr(0, eq));
-        if (name.empty()) {
-            note(findings, Kind::empty_name, line_number, section, line);
-            continue;
-        }
-        // A later section of a name is never looked into, so neither are its entries. A line
-        // already told by its "[", "#" or hidden header is not told again as a duplicate.
-        if (section_read && !ini.add_entry(first_entry, {name, trim(line.substr(eq + 1))}) && !told) {
-            note(findings, Kind::duplicate_key, line_number, section, line);
-            if (watched && findings->watched_key(name)) note_watched(*findings, line_number, section, line);
-        }
-    }
-    for (std::size_t i = 0; i < ini.sections_.size(); ++i) {
-        const std::size_t last = i + 1 < first_entry.size() ? first_entry[i + 1] : ini.entries_.size();
-        ini.sections_[i].entries = std::span<const Entry>(ini.entries_).subspan(first_entry[i], last - first_entry[i]);
+        const bool told = tell.look(line_number, section, in_section, line, what);
+        if (!in_section || what.kind != IniLine::Kind::entry || what.name.empty()) continue;
+        // A later section of a name is never looked into, so neither are its entries.
+        if (!section_read || add_entry(line, what.name)) continue;
+        repeats_ = true;
+        if (!told) tell.duplicate_key(line_number, section, watched, line, what.name);
     }
 }
 
-bool IniFile::add_section(std::string_view name) {
-    const std::uint64_t hash = hash_folded(name, 0);
-    auto same = [&](std::size_t other) { return equal_ignoring_ascii_case(sections_[other].name, name); };
-    if (!section_slots_.empty() && section_slots_[probe(section_slots_, hash, same)] != 0) return false;
-    if (must_grow(section_slots_, sections_.size() + 1)) {
-        grow(section_slots_);
-        for (std::size_t s = 0; s < sections_.size(); ++s)
-            section_slots_[probe(section_slots_, hash_folded(sections_[s].name, 0), no_other)] =
-                static_cast<std::uint32_t>(s + 1);
-    }
-    sections_.push_back({name, {}});
-    section_slots_[probe(section_slots_, hash, no_other)] = static_cast<std::uint32_t>(sections_.size());
-    return true;
+std::uint32_t IniFile::at(std::string_view within_text) const {
+    return static_cast<std::uint32_t>(within_text.data() - text_.data());
 }
 
-bool IniFile::add_entry(const std::vector<std::size_t>& first_entry, Entry entry) {
-    const std::size_t section = sections_.size() - 1;
-    const std::size_t first = first_entry[section];
-    const std::uint64_t hash = hash_folded(entry.name, section_seed(section));
-    auto same = [&](std::size_t other) { return other >= first && equal_ignoring_ascii_case(entries_[other].name, entry.name); };
-    if (!entry_slots_.empty() && entry_slots_[probe(entry_slots_, hash, same)] != 0) return false;
-    if (must_grow(entry_slots_, entries_.size() + 1)) {
-        grow(entry_slots_);
-        for (std::size_t s = 0, e = 0; e < entries_.size(); ++e) {
-            while (s + 1 < first_entry.size() && first_entry[s + 1] <= e) ++s;
-            entry_slots_[probe(entry_slots_, hash_folded(entries_[e].name, section_seed(s)), no_other)] =
-                static_cast<std::uint32_t>(e + 1);
-        }
-    }
-    entries_.push_back(entry);
-    entry_slots_[probe(entry_slots_, hash, no_other)] = static_cast<std::uint32_t>(entries_.size());
-    return true;
+std::string_view IniFile::section_name_at(std::uint32_t header) const {
+    std::string_view rest = text_.substr(header);
+    return classify_ini_line(take_ini_line(rest)).name;
 }
 
-const IniFile::Section* IniFile::section(std::string_view name) const {
-    if (section_slots_.empty()) return nullptr;
-    const std::size_t slot = probe(section_slots_, hash_folded(name, 0),
-                                   [&](std::size_t s) { return equal_ignoring_ascii_case(sections_[s].name, name); });
-    return section_slots_[slot] == 0 ? nullptr : &sections_[section_slots_[slot] - 1];
+std::string_view IniFile::entry_name_at(std::uint32_t line) const {
+    // The line is an entry, so its "=" is there; its start is the name's, never a blank.
+    const std::string_view rest = text_.substr(line);
+    std::string_view name = rest.substr(0, rest.find('='));
+    while (!name.empty() && is_ini_blank(name.back())) name.remove_suffix(1);
+    return name;
 }
 
-std::optional<std::size_t> IniFile::entry_index(const Section& s, std::string_view name) const {
-    if (entry_slots_.empty()) return std::nullopt;
-    const auto section = static_cast<std::size_t>(&s - sections_.data());
-    const auto first = static_cast<std::size_t>(s.entries.data() - entries_.data());
-    const std::size_t slot = probe(entry_slots_, hash_folded(name, section_seed(section)), [&](std::size_t e) {
-        return e >= first && e < first + s.entries.size() && equal_ignoring_ascii_case(entries_[e].name, name);
+std::uint32_t IniFile::section_end(Section s) const {
+    return s + 1 < headers_.size() ? headers_[s + 1] : static_cast<std::uint32_t>(text_.size());
+}
+
+IniFile::Section IniFile::section_of(std::uint32_t line) const {
+    return static_cast<Section>(std::upper_bound(headers_.begin(), headers_.end(), line) - headers_.begin()) - 1;
+}
+
+std::size_t IniFile::find_section_slot(std::string_view name, std::uint64_t hash) const {
+    return probe(sections_, hash,
+                 [&](std::size_t s) { return equal_ignoring_ascii_case(section_name_at(headers_[s]), name); });
+}
+
+std::size_t IniFile::find_entry_slot(Section s, std::string_view name, std::uint64_t hash) const {
+    const std::uint32_t first = headers_[s], end = section_end(s);
+    return probe(entries_, hash, [&](std::size_t line) {
+        return line > first && line < end && equal_ignoring_ascii_case(entry_name_at(static_cast<std::uint32_t>(line)), name);
     });
-    if (entry_slots_[slot] == 0) return std::nullopt;
-    return entry_slots_[slot] - 1 - first;
+}
+
+bool IniFile::add_section(std::string_view header_line, std::string_view name) {
+    const std::uint64_t hash = hash_folded(name, 0);
+    if (!sections_.slots.empty() && value_in(sections_, find_section_slot(name, hash)) != 0) return false;
+    headers_.push_back(at(header_line));
+    insert(sections_, hash, static_cast<std::uint32_t>(headers_.size()),
+           [&](std::size_t s) { return hash_folded(section_name_at(headers_[s]), 0); });
+    return true;
+}
+
+bool IniFile::add_entry(std::string_view line, std::string_view name) {
+    const Section s = headers_.size() - 1;
+    const std::uint64_t hash = hash_folded(name, section_seed(s));
+    if (!entries_.slots.empty() && value_in(entries_, find_entry_slot(s, name, hash)) != 0) return false;
+    insert(entries_, hash, at(line) + 1, [&](std::size_t other) {
+        const auto l = static_cast<std::uint32_t>(other);
+        return hash_folded(entry_name_at(l), section_seed(section_of(l)));
+    });
+    return true;
+}
+
+std::string_view IniFile::section_name(Section s) const { return section_name_at(headers_[s]); }
+
+std::optional<IniFile::Section> IniFile::section(std::string_view name) const {
+    if (sections_.slots.empty()) return std::nullopt;
+    const std::uint32_t v = value_in(sections_, find_section_slot(name, hash_folded(name, 0)));
+    if (v == 0) return std::nullopt;
+    return v - 1;
+}
+
+std::optional<IniFile::Entry> IniFile::entry(Section s, std::string_view name) const {
+    if (entries_.slots.empty()) return std::nullopt;
+    const std::uint32_t v = value_in(entries_, find_entry_slot(s, name, hash_folded(name, section_seed(s))));
+    if (v == 0) return std::nullopt;
+    std::string_view rest = text_.substr(v - 1);
+    const IniLine line = classify_ini_line(take_ini_line(rest));
+    return Entry{line.name, line.value};
+}
+
+bool IniFile::is_found(Section s, const Entry& e) const {
+    if (entries_.slots.empty()) return false;
+    const std::uint32_t v = value_in(entries_, find_entry_slot(s, e.name, hash_folded(e.name, section_seed(s))));
+    return v != 0 && text_.data() + (v - 1) == e.name.data();  // the entry's line starts with its name
+}
+
+IniFile::Entries IniFile::entries(Section s) const {
+    if (!all_read_ && read_ != s) return Entries(*this, s, {});  // its entries were passed over
+    std::string_view rest = text_.substr(headers_[s]);
+    take_ini_line(rest);  // the header
+    return Entries(*this, s, rest);
+}
+
+std::optional<IniFile::Entry> IniFile::Entries::next() {
+    while (!rest_.empty()) {
+        const IniLine line = classify_ini_line(take_ini_line(rest_));
+        if (line.kind == IniLine::Kind::header) break;
+        if (line.kind != IniLine::Kind::entry || line.name.empty()) continue;
+        const Entry e{line.name, line.value};
+        if (!ini_->repeats_ || ini_->is_found(section_, e)) return e;
+    }
+    rest_ = {};
+    return std::nullopt;
 }
 
 std::optional<std::string> IniFile::find(std::string_view section_name, std::string_view name) const {
-    const Section* s = section(section_name);
-    if (s == nullptr) return std::nullopt;
-    const auto i = entry_index(*s, name);
-    if (!i) return std::nullopt;
-    return std::string(unquote(s->entries[*i].value));
+    const std::optional<Section> s = section(section_name);
+    if (!s) return std::nullopt;
+    const std::optional<Entry> e = entry(*s, name);
+    if (!e) return std::nullopt;
+    return std::string(unquote(e->value));
 }
 
 std::string IniFile::read_string(std::string_view section_name, std::string_view name,

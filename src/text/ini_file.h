@@ -1,6 +1,7 @@
 #pragma once
 // An INI file read once into memory. Sections and entries keep file order; a look-up
 // finds the first match under ASCII case folding, so later duplicates are not kept.
+// The rules of a single line are in text/ini_lines.h.
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/ini_lines.h"
 
 namespace qs {
 
@@ -24,7 +27,8 @@ TextEncoding encoding_of(std::string_view bytes);
 // Only for telling a person: parse still reads them as UTF-8.
 TextEncoding utf16_look_of(std::string_view bytes);
 
-// A line the reader forgives without a word; told only to a caller that asks for them.
+// A line the reader forgives without a word; told only to a caller that asks for them. Its
+// texts are views into the IniFile's text: a finding lives no longer than its IniFile.
 struct IniFinding {
     enum class Kind {
         before_first_section,  // any line before the first section header: ignored
@@ -38,9 +42,9 @@ struct IniFinding {
     };
     static constexpr std::size_t kinds = static_cast<std::size_t>(Kind::hidden_header) + 1;
     Kind kind;
-    std::size_t line;     // 1-based, counted in the decoded text
-    std::string section;  // the section it belongs to, as written; empty before the first
-    std::string text;     // the line, trimmed
+    std::size_t line;          // 1-based, counted in the decoded text
+    std::string_view section;  // the section it belongs to, as written; empty before the first
+    std::string_view text;     // the line, trimmed
 };
 
 // The findings of one parse. Past `kept_per_kind` of a kind they are only counted, so that
@@ -63,17 +67,29 @@ struct IniFindings {
 
 class IniFile {
 public:
-    // Names and values are views into the file's text, which the IniFile owns: the whole
-    // file costs its own size plus a few words per entry, not a string per name and value.
-    // A later section or entry of a name already seen is never found, so it is not kept:
-    // a file of repeated lines costs its text alone.
+    // A section or an entry that is kept costs a slot of a hash table, and a section four
+    // bytes more: the index holds where each stands in the text, which the IniFile owns, and
+    // names and values are found there when asked for. A later section or entry of a name
+    // already seen is never found, so it is not kept: a file of repeated lines costs its
+    // text alone.
     struct Entry {
         std::string_view name;
         std::string_view value;  // as written, quotes included
     };
-    struct Section {
-        std::string_view name;
-        std::span<const Entry> entries;
+    // A kept section: the first of its name, counted in file order from 0.
+    using Section = std::size_t;
+
+    // The entries of one section that a look-up finds, in file order.
+    class Entries {
+    public:
+        std::optional<Entry> next();
+
+    private:
+        friend class IniFile;
+        Entries(const IniFile& ini, Section s, std::string_view lines) : ini_(&ini), section_(s), rest_(lines) {}
+        const IniFile* ini_;
+        Section section_;
+        std::string_view rest_;
     };
 
     // Decodes a UTF-8 or UTF-16 byte-order mark; bytes without one are taken as UTF-8.
@@ -81,6 +97,8 @@ public:
     // With `findings`, also tells the lines it forgives, in file order, each line once under
     // the reason that explains it best; a repeated key inside a repeated section is not told
     // apart from its section.
+    // Of a text of 4 GiB or more only the first 4 GiB - 2 bytes are read: read_config_bytes
+    // refuses such a file.
     static IniFile parse(std::string bytes, IniFindings* findings = nullptr);
     // The same, for a caller that keeps the bytes anyway: UTF-8 is read where it lies, with
     // no copy, and `bytes` must then outlive the IniFile.
@@ -103,40 +121,55 @@ public:
     std::int32_t read_integer(std::string_view section, std::string_view name,
                               std::int32_t fallback) const;
 
-    // Every section the reader keeps: the first of each name, in file order.
-    std::span<const Section> sections() const { return sections_; }
-    // The first section of that name, or null.
-    const Section* section(std::string_view name) const;
-    // Index of the first entry of that name within `s` (case folded), or empty.
-    std::optional<std::size_t> entry_index(const Section& s, std::string_view name) const;
+    // The sections kept: 0 to section_count() - 1, in file order.
+    std::size_t section_count() const { return headers_.size(); }
+    std::string_view section_name(Section s) const;
+    // The first section of that name (case folded).
+    std::optional<Section> section(std::string_view name) const;
+    // The first entry of that name within `s` (case folded).
+    std::optional<Entry> entry(Section s, std::string_view name) const;
+    // Whether `e`, an entry of `s`, is the one a look-up of its name finds.
+    bool is_found(Section s, const Entry& e) const;
+    Entries entries(Section s) const;
+
+    // An open-addressing hash table of positions or numbers + 1 (0 is a free slot), a power
+    // of two in size and at most three quarters full.
+    struct Slots {
+        std::vector<std::uint32_t> slots;
+        std::size_t count = 0;
+        unsigned value_bits = 32;  // of each slot's, the bits that hold its value
+    };
 
 private:
     IniFile() = default;
-    // Reads the decoded `text`, which outlives this IniFile; with `only_section`, keeps the
-    // entries of that section alone (and tells no findings).
-    void read_text(std::string_view text, IniFindings* findings, std::optional<std::string_view> only_section = {});
+    static IniFile parse_owned(std::string bytes, IniFindings* findings, std::optional<std::string_view> only_section);
+    void read_text(std::string_view text, IniFindings* findings, std::optional<std::string_view> only_section);
+
+    std::uint32_t at(std::string_view within_text) const;
+    std::string_view section_name_at(std::uint32_t header) const;
+    std::string_view entry_name_at(std::uint32_t line) const;
+    // Where the lines of section `s` end: where the next kept section's header starts.
+    std::uint32_t section_end(Section s) const;
+    Section section_of(std::uint32_t line) const;
+    std::size_t find_section_slot(std::string_view name, std::uint64_t hash) const;
+    std::size_t find_entry_slot(Section s, std::string_view name, std::uint64_t hash) const;
     // Each adds a name not seen before and gives true, or gives false for one already seen.
-    bool add_section(std::string_view name);
-    bool add_entry(const std::vector<std::size_t>& first_entry, Entry entry);  // first_entry: of each section
+    bool add_section(std::string_view header_line, std::string_view name);
+    bool add_entry(std::string_view line, std::string_view name);
 
     // Held apart so that moving the IniFile never moves the bytes the views point into;
     // null when they are the caller's.
-    std::unique_ptr<const std::string> text_;
-    std::vector<Section> sections_;
-    std::vector<Entry> entries_;  // every section's entries, in file order
-    // Open-addressing hash tables of index + 1 (0 is a free slot), a power of two in size
-    // and at most half full: each section, and each entry within its section. As the
-    // tables only ever hold first occurrences, a name found is the first of its kind.
-    std::vector<std::uint32_t> section_slots_;
-    std::vector<std::uint32_t> entry_slots_;
+    std::unique_ptr<const std::string> owned_;
+    std::string_view text_;
+    std::vector<std::uint32_t> headers_;  // where each kept section's header line starts, in file order
+    Slots sections_;                      // section numbers
+    Slots entries_;                       // where each kept entry's line starts
+    // Which sections had their entries indexed: all, or the one asked for (none when absent).
+    bool all_read_ = true;
+    std::optional<Section> read_;
+    // Whether a read section held a later entry of a name it already had; without one, every
+    // entry line of a read section is one that a look-up finds.
+    bool repeats_ = false;
 };
-
-// For a trimmed line that would start a section but for characters that show as nothing
-// before its "[" (a second byte-order mark, a zero-width space): the name between its
-// brackets. Empty for any other line.
-std::optional<std::string_view> hidden_header_name(std::string_view line);
-
-// Removes one pair of matching enclosing quotes (" or ') from a value of two or more characters.
-std::string_view unquote(std::string_view value);
 
 }  // namespace qs

@@ -5,6 +5,13 @@
 namespace qs {
 namespace {
 
+// The names of the entries a look-up finds in section `s`, in file order.
+std::vector<std::string_view> entry_names(const IniFile& ini, IniFile::Section s) {
+    std::vector<std::string_view> names;
+    for (auto walk = ini.entries(s); const auto e = walk.next();) names.push_back(e->name);
+    return names;
+}
+
 struct LookupCase {
     const char* name;
     std::string file;
@@ -71,8 +78,8 @@ TEST(IniFile, OneSectionReadLeavesTheOthersWithoutEntries) {
     const std::string file = "[components]\nline_0=a\n[Main]\nkey=1\n[components]\nline_1=b\n[MAIN]\nkey=2\n";
     const IniFile ini = IniFile::parse_section(file, "main");
     EXPECT_EQ(ini.find("main", "key"), "1");
-    ASSERT_NE(ini.section("components"), nullptr);
-    EXPECT_TRUE(ini.section("components")->entries.empty());
+    ASSERT_TRUE(ini.section("components"));
+    EXPECT_FALSE(ini.entries(*ini.section("components")).next());
     EXPECT_EQ(ini.find("components", "line_0"), std::nullopt);
     EXPECT_EQ(IniFile::parse_section(file, "components").find("components", "line_0"), "a");
     EXPECT_EQ(IniFile::parse_section(file, "components").find("components", "line_1"), std::nullopt);
@@ -162,9 +169,9 @@ TEST(IniFindings, RepeatsAreCountedNotKept) {
     IniFindings findings;
     findings.kept_per_kind = 20;
     const IniFile ini = IniFile::parse(file, &findings);
-    ASSERT_EQ(ini.sections().size(), 2u);
-    EXPECT_EQ(ini.sections()[0].entries.size(), 1u);
-    EXPECT_EQ(ini.sections()[1].entries.size(), 0u);
+    ASSERT_EQ(ini.section_count(), 2u);
+    EXPECT_EQ(entry_names(ini, 0), std::vector<std::string_view>{"key"});
+    EXPECT_EQ(entry_names(ini, 1), std::vector<std::string_view>{});
     EXPECT_EQ(ini.find("main", "key"), "1");
     EXPECT_EQ(ini.find("", "key"), std::nullopt);
     EXPECT_EQ(findings.total_of(Kind::duplicate_section), 59u);  // 29 of [] and 30 of [MAIN]
@@ -197,8 +204,8 @@ TEST(IniFile, MovedFileKeepsItsValues) {
     files.push_back(std::move(ini));
     for (int i = 0; i < 8; ++i) files.push_back(IniFile::parse(""));  // the vector grows: the file moves again
     EXPECT_EQ(files.front().find("s", "k"), "v");
-    ASSERT_NE(files.front().section("S"), nullptr);
-    EXPECT_EQ(files.front().section("S")->entries.front().name, "k");
+    ASSERT_TRUE(files.front().section("S"));
+    EXPECT_EQ(entry_names(files.front(), 0), std::vector<std::string_view>{"k"});
 }
 
 // Many sections sharing entry names: each look-up lands in its own section, the first of
@@ -217,7 +224,7 @@ TEST(IniFile, EveryEntryOfManySectionsIsFound) {
             EXPECT_EQ(ini.find(section, "key" + std::to_string(k)), std::to_string(s * 1000 + k)) << section << k;
         }
         EXPECT_EQ(ini.find(section, "key" + std::to_string(s % 40 + 1)), std::nullopt) << section;
-        EXPECT_EQ(ini.entry_index(*ini.section(section), "KEY0"), 0u);
+        EXPECT_EQ(entry_names(ini, *ini.section(section)).front(), "KEY0");
     }
 }
 

@@ -141,18 +141,22 @@ TEST(ComponentEntry, SaysWhyAnEntryIsNotListed) {
     std::string file = "[update_components]\n";
     for (const VerdictCase& c : cases) file += std::string(c.key) + "=" + c.value + "\n";
     const IniFile ini = IniFile::parse(file);
-    const IniFile::Section& section = *ini.section("update_components");
+    const IniFile::Section section = *ini.section("update_components");
     std::vector<std::string_view> listed;
-    std::size_t i = 0;  // the entry the reader kept for the case
+    auto walk = ini.entries(section);  // the entries the reader kept, one for each case but the duplicates
     for (const VerdictCase& c : cases) {
         // The reader keeps no later duplicate: its verdict is told from its name alone.
-        const ComponentEntry entry = c.verdict == ComponentVerdict::later_duplicate
-                                         ? later_duplicate_entry(c.key, 3)
-                                         : component_entry(ini, section, i++, 3);
+        ComponentEntry entry = later_duplicate_entry(c.key, 3);
+        if (c.verdict != ComponentVerdict::later_duplicate) {
+            const std::optional<IniFile::Entry> kept = walk.next();
+            ASSERT_TRUE(kept) << c.key;
+            EXPECT_EQ(kept->name, c.key);
+            entry = component_entry(*kept, 3);
+        }
         EXPECT_EQ(entry.verdict, c.verdict) << c.key;
         if (entry.verdict == ComponentVerdict::listed) listed.push_back(c.value);
     }
-    EXPECT_EQ(i, section.entries.size());
+    EXPECT_FALSE(walk.next());
     EXPECT_EQ(component_lines(ini), listed);  // the listing keeps exactly the entries found listed
 }
 

@@ -214,7 +214,8 @@ SHAPES = {
                                 lambda k, _size: ("[update_components]\r\nlines_count=2147483647\r\n" if k == 0
                                                   else "") + f"line_{k:07}=t\\{k:07}.dds\r\n"),
     "one line as long as the file": ("one_line", lambda k, size: "x" * size if k == 0 else ""),
-    "UTF-16 Chinese text": ("utf16_cjk", lambda k, _size: f"键{k:07}=游戏数据纹理贴图文件模型声音地图\r\n", "utf-16-le"),
+    "UTF-16 Chinese text": ("utf16_chinese", lambda k, _size: f"键{k:07}=" + "游戏数据纹理贴图文件模型声音地图" * 2 + "\r\n",
+                            "utf-16-le"),
 }
 
 

@@ -4,6 +4,7 @@
 
 #include "text/pe_headers.h"
 #include "text/utf8_text.h"
+#include "text/version_record.h"
 #include "text/wtf8_text.h"
 
 namespace qs {
@@ -34,43 +35,30 @@ void put_utf16(std::string& out, std::u16string_view s) {
 void align4(std::string& out) {
     while (out.size() % 4 != 0) out += '\0';
 }
-constexpr std::size_t aligned(std::size_t at) { return (at + 3) & ~std::size_t{3}; }
 
 constexpr std::uint32_t kFixedSignature = 0xFEEF04BD;
 constexpr std::size_t kFixedSize = 52;
 
+std::u16string utf16_of(std::string_view le_bytes) {
+    std::u16string out;
+    for (std::size_t at = 0; at + 2 <= le_bytes.size(); at += 2) out += static_cast<char16_t>(word_at(le_bytes, at));
+    return out;
+}
+
 std::optional<VersionNode> parse_node(std::string_view r, std::size_t at, std::size_t end, int depth) {
-    if (depth > 8 || at + 6 > end) return std::nullopt;
-    const std::size_t length = word_at(r, at);
-    const std::size_t value_length = word_at(r, at + 2);
+    if (depth > 8) return std::nullopt;
+    const std::optional<VersionRecordNode> read = version_record_node(r, at, end);
+    if (!read) return std::nullopt;
     VersionNode node;
-    node.type = word_at(r, at + 4);
-    if (length < 6 || length > end - at) return std::nullopt;
-    const std::size_t node_end = at + length;
-    std::size_t p = at + 6;
-    for (; p + 2 <= node_end && word_at(r, p) != 0; p += 2) node.key += static_cast<char16_t>(word_at(r, p));
-    if (p + 2 > node_end) return std::nullopt;
-    const std::size_t value = aligned(p + 2);
-    std::size_t children = value;
-    if (node.type == 1) {
-        node.has_text = value_length > 0;
-        if (value_length > 0 && value < node_end) {
-            std::size_t q = value;
-            for (; q + 2 <= node_end && word_at(r, q) != 0; q += 2) node.text += static_cast<char16_t>(word_at(r, q));
-            // A length counting bytes would reach past the text: the children start after its NUL.
-            children = std::min(node_end, value + 2 * value_length);
-            if (q + 2 <= node_end) children = std::max(children, q + 2);
-        }
-    } else {
-        if (value_length > node_end - std::min(node_end, value)) return std::nullopt;
-        node.bytes = std::string(r.substr(value, value_length));
-        children = value + value_length;
-    }
+    node.key = utf16_of(read->key);
+    node.type = read->type;
+    node.has_text = read->has_text;
+    node.text = utf16_of(read->text);
+    node.bytes = std::string(read->bytes);
     // String values are leaves; a text length that counts bytes can never hide a child then.
-    for (std::size_t c = aligned(children); c + 6 <= node_end; ) {
-        auto child = parse_node(r, c, node_end, depth + 1);
+    for (std::size_t c = read->children; c + 6 <= read->end; c = next_version_record_child(r, c)) {
+        auto child = parse_node(r, c, read->end, depth + 1);
         if (!child) return std::nullopt;
-        c = aligned(c + word_at(r, c));
         node.children.push_back(std::move(*child));
     }
     return node;

@@ -4,46 +4,22 @@
 
 #include "text/pe_headers.h"
 #include "text/utf8_text.h"
+#include "text/version_record.h"
 
 namespace qs {
 namespace {
 
 std::uint16_t word_at(std::string_view bytes, std::size_t at) { return le16_at(bytes, at); }
 
-constexpr std::size_t align4(std::size_t at) { return (at + 3) & ~std::size_t{3}; }
-
-// Each node: 16-bit length (of the whole node), value length, type (1: text, counted in
-// UTF-16 units; 0: bytes), a NUL-terminated UTF-16 key, then the value and the children,
-// each starting on a 32-bit boundary from the record's start.
-std::string find_string(std::string_view record, std::size_t at, std::size_t end, std::string_view key, int depth) {
-    while (depth < 8 && at + 6 <= end) {
-        const std::size_t length = word_at(record, at);
-        const std::size_t value_length = word_at(record, at + 2);
-        const std::uint16_t type = word_at(record, at + 4);
-        if (length < 6 || length > end - at) return {};
-        const std::size_t node_end = at + length;
-        std::size_t p = at + 6;
-        std::size_t k = 0;
-        bool same = true;
-        for (; p + 2 <= node_end && word_at(record, p) != 0; p += 2, ++k)
-            same = same && k < key.size() && word_at(record, p) == static_cast<unsigned char>(key[k]);
-        same = same && k == key.size();
-        const std::size_t value = align4(p + 2);
-        const std::size_t value_bytes = type == 1 ? value_length * 2 : value_length;
-        if (same && type == 1 && value <= node_end) {
-            if (value_length == 0) return {};
-            // As VerQueryValueW reads it: the text up to its NUL inside the node, whatever
-            // the length says, since some tools count bytes where characters are meant.
-            std::size_t units = 0;
-            while (value + 2 * units + 2 <= node_end && word_at(record, value + 2 * units) != 0) ++units;
-            return utf8_of_utf16_bytes(record.substr(value, 2 * units));
-        }
-        const std::size_t children = align4(value + value_bytes);
-        if (children < node_end) {
-            std::string found = find_string(record, children, node_end, key, depth + 1);
-            if (!found.empty()) return found;
-        }
-        at = align4(node_end);
+// The first text value named `key` among the children of a node: [first, end) of the
+// record. A part that is no node ends the search there.
+std::string find_string(std::string_view record, std::size_t first, std::size_t end, std::string_view key, int depth) {
+    for (std::size_t at = first; depth < 8 && at + 6 <= end; at = next_version_record_child(record, at)) {
+        const std::optional<VersionRecordNode> node = version_record_node(record, at, end);
+        if (!node) return {};
+        if (node->type == 1 && version_key_is(node->key, key)) return utf8_of_utf16_bytes(node->text);
+        std::string found = find_string(record, node->children, node->end, key, depth + 1);
+        if (!found.empty()) return found;
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "branding/resource_edits.h"
 #include "platform/product_identity.h"
 
 namespace qs {
@@ -115,6 +116,22 @@ TEST(VersionRecordString, ARecordCutShortOrCorruptGivesNothingAndReadsNoFurther)
     std::string too_long = record;
     too_long[0] = too_long[1] = '\xFF';
     EXPECT_EQ(version_record_string(too_long, "ProductName"), "");
+}
+
+// The launcher and the brand tool read a record with one reader: a node whose value of
+// bytes runs past its own end is no node to either, and nothing after it at its level is
+// read, where the launcher's reader once read on past it.
+TEST(VersionRecord, ANodeWhoseValueRunsPastItsEndIsNoNodeToEitherReader) {
+    std::string record = node(u"VS_VERSION_INFO", u"",
+                              {node(u"StringFileInfo", u"",
+                                    {node(u"040904E4", u"", {node(u"Extra", u"", {}, true, 4), node(u"ProductName", u"Zone")})})},
+                              true, 52);
+    ASSERT_EQ(version_record_string(record, "ProductName"), "Zone");
+    ASSERT_TRUE(parse_version_record(record));
+    const std::size_t extra = record.find(std::string("E\0x\0t\0r\0a\0", 10)) - 6;
+    record[extra + 2] = 0x40;  // its value's length, past the node's 20 bytes
+    EXPECT_EQ(version_record_string(record, "ProductName"), "");
+    EXPECT_FALSE(parse_version_record(record));
 }
 
 TEST(StringTableEntry, ReadsTheEntryOfItsIndex) {

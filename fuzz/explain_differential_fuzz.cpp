@@ -130,7 +130,7 @@ void check_components(const std::vector<std::string>& lines, const qs::IniFile& 
 
 void check_decision(const std::vector<std::string>& lines, const qs::LauncherState& state, qs::DateTime now,
                     const std::string& report) {
-    const auto run = [&](const std::string& label, int answer, int indent) {
+    const auto run = [&](const std::string& label, qs::Answer answer, int indent) {
         if (!has_run(lines, answer_lines(label, qs::commands_for(state, answer, now), indent)))
             disagree(label.c_str(), report);
     };
@@ -140,20 +140,20 @@ void check_decision(const std::vector<std::string>& lines, const qs::LauncherSta
     };
     switch (qs::question_for(state)) {
         case qs::Question::none:
-            run("It asks nothing and:", 0, 2);
+            run("It asks nothing and:", {}, 2);
             break;
         case qs::Question::error_box:
             asks("error box", qs::Message::err_inconsistent);
-            run("Yes:", qs::IDYES_ANSWER, 3);
-            run("No, Esc or closing the box:", 7, 3);
+            run("Yes:", {.box = qs::BoxAnswer::yes}, 3);
+            run("No, Esc or closing the box:", {.box = qs::BoxAnswer::no}, 3);
             break;
         case qs::Question::update_prompt:
             asks("update prompt", qs::Message::info_updatefound);
-            run("Yes:", qs::PROMPT_UPDATE, 3);
-            run("No, or closing the prompt with Alt+F4:", qs::PROMPT_PLAY, 3);
+            run("Yes:", {.prompt = qs::PromptResult::update}, 3);
+            run("No, or closing the prompt with Alt+F4:", {.prompt = qs::PromptResult::play}, 3);
             // No address is given, so the report names the built-in one.
             run("Change log (opens " + qs::built_in_product_identity().changelog_url + " in the browser):",
-                qs::PROMPT_CHANGELOG, 3);
+                {.prompt = qs::PromptResult::changelog}, 3);
             break;
     }
 }

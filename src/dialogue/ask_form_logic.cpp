@@ -101,10 +101,10 @@ FormAction AskFormLogic::run(AskHandler handler) {
     return FormAction::none;
 }
 
-int AskFormLogic::get_result() const {
-    if (update_accepted_) return PROMPT_UPDATE;
-    if (changelog_opened_) return PROMPT_CHANGELOG;
-    return PROMPT_PLAY;
+PromptResult AskFormLogic::get_result() const {
+    if (update_accepted_) return PromptResult::update;
+    if (changelog_opened_) return PromptResult::changelog;
+    return PromptResult::play;
 }
 
 const std::string& AskFormLogic::caption(AskControl control) const { return captions_[index(control)]; }

@@ -2,6 +2,7 @@
 // The update prompt without the window: its stored form description (one row per control)
 // and what its event handlers do. The Win32 form builds itself from the table and carries
 // out the actions the handlers return.
+#include "dialogue/prompt_result.h"
 #include <array>
 #include <functional>
 #include <span>
@@ -77,8 +78,8 @@ public:
     FormAction btn_changelogClick();
     FormAction run(AskHandler handler);
 
-    // PROMPT_UPDATE, PROMPT_CHANGELOG or PROMPT_PLAY, in that order of precedence.
-    int get_result() const;
+    // PromptResult::update, PromptResult::changelog or PromptResult::play, in that order of precedence.
+    PromptResult get_result() const;
 
     const std::string& form_caption() const { return form_caption_; }
     const std::string& caption(AskControl control) const;

@@ -1,9 +1,9 @@
 #pragma once
+#include "dialogue/prompt_result.h"
 
 namespace qs {
 
-// Shows the update prompt modally and returns PROMPT_UPDATE, PROMPT_PLAY, PROMPT_CHANGELOG or
-// PROMPT_ABORTED.
-int ask_update();
+// Shows the update prompt modally and returns what the player chose.
+PromptResult ask_update();
 
 }  // namespace qs

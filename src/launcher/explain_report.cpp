@@ -570,15 +570,15 @@ void explain_commands(Writer& w, int indent, const LaunchCommands& commands) {
 void explain_decision(Writer& w, const LauncherState& state, DateTime now, std::string_view game_arguments,
                       const std::string& changelog_url) {
     w.heading(T::h_decision);
-    struct Answer {
+    struct Labelled {
         T label;
-        int code;
+        Answer answer;
     };
     bool game_may_start = false;
-    const auto answers = [&](std::initializer_list<Answer> list) {
-        for (const Answer& a : list) {
+    const auto answers = [&](std::initializer_list<Labelled> list) {
+        for (const Labelled& a : list) {
             w.line(2, w.text(a.label, {changelog_url}));
-            const LaunchCommands commands = commands_for(state, a.code, now, game_arguments);
+            const LaunchCommands commands = commands_for(state, a.answer, now, game_arguments);
             game_may_start = game_may_start || commands.game.started();
             explain_commands(w, 3, commands);
         }
@@ -586,19 +586,19 @@ void explain_decision(Writer& w, const LauncherState& state, DateTime now, std::
     switch (question_for(state)) {
         case Question::none: {
             w.line(1, w.text(T::d_nothing_asked));
-            const LaunchCommands commands = commands_for(state, 0, now, game_arguments);
+            const LaunchCommands commands = commands_for(state, {}, now, game_arguments);
             game_may_start = commands.game.started();
             explain_commands(w, 2, commands);
             break;
         }
         case Question::error_box:
             w.line(1, w.text(T::d_error_box, {localized_text(Message::err_inconsistent, w.lang_id())}));
-            answers({{T::answer_yes, IDYES_ANSWER}, {T::answer_box_no, IDNO_ANSWER}});
+            answers({{T::answer_yes, {.box = BoxAnswer::yes}}, {T::answer_box_no, {.box = BoxAnswer::no}}});
             break;
         case Question::update_prompt:
             w.line(1, w.text(T::d_prompt, {localized_text(Message::info_updatefound, w.lang_id())}));
-            answers({{T::answer_yes, PROMPT_UPDATE}, {T::answer_prompt_no, PROMPT_PLAY},
-                     {T::answer_changelog, PROMPT_CHANGELOG}});
+            answers({{T::answer_yes, {.prompt = PromptResult::update}}, {T::answer_prompt_no, {.prompt = PromptResult::play}},
+                     {T::answer_changelog, {.prompt = PromptResult::changelog}}});
             break;
     }
     if (game_may_start) w.line(1, w.text(T::game_end_rule, {std::to_string(EARLY_END_MS / 1000)}));

@@ -18,7 +18,7 @@ ProgramStart updater(const char* mode, bool asked_for) {
 
 }  // namespace
 
-LaunchCommands commands_for(const LauncherState& state, int answer, DateTime now, std::string_view game_arguments) {
+LaunchCommands commands_for(const LauncherState& state, Answer answer, DateTime now, std::string_view game_arguments) {
     ProgramStart game{std::string(GAME_DIR) + GAME_EXE, std::string(GAME_EXE) + GAME_ARGS, GAME_ARGS + 1, true};
     if (!game_arguments.empty()) {
         game.command_line.append(" ").append(game_arguments);
@@ -26,12 +26,12 @@ LaunchCommands commands_for(const LauncherState& state, int answer, DateTime now
     }
     switch (question_for(state)) {
         case Question::error_box:
-            if (answer == IDYES_ANSWER) return {{}, updater(UPDATER_MODE_FAST, true)};
+            if (answer.box == BoxAnswer::yes) return {{}, updater(UPDATER_MODE_FAST, true)};
             return {};
         case Question::update_prompt:
-            if (answer == PROMPT_UPDATE) return {{}, updater(UPDATER_MODE_FAST, true)};
-            if (answer == PROMPT_PLAY) return {game, {}};
-            return {};  // the change log was opened, or an unknown answer: start nothing
+            if (answer.prompt == PromptResult::update) return {{}, updater(UPDATER_MODE_FAST, true)};
+            if (answer.prompt == PromptResult::play) return {game, {}};
+            return {};  // the change log was opened, or the prompt aborted: start nothing
         case Question::none: break;
     }
     // The background check is the launcher's own idea: nobody waits for it.

@@ -6,7 +6,7 @@
 
 #include "config/launcher_state.h"
 
-#include "platform/windows_numbers.h"
+#include "dialogue/prompt_result.h"
 
 namespace qs {
 
@@ -42,12 +42,20 @@ struct LaunchCommands {
     friend bool operator==(const LaunchCommands&, const LaunchCommands&) = default;
 };
 
-// The command lines once the question is answered: `answer` is the box's button (IDYES_ANSWER
-// counts) or the prompt's PROMPT_* code, and is not looked at when nothing was asked.
-// `now` decides whether a background check is due. The player's `game_arguments` (see
-// game_arguments() in command_line.h) follow GAME_ARGS, after one blank; the updater
-// never gets them.
-LaunchCommands commands_for(const LauncherState& state, int answer, DateTime now,
+// The error box's answer: any button but Yes, or the box closed, is No.
+enum class BoxAnswer { yes, no };
+
+// The player's answer to what a start asked; only the one to the question asked is read.
+struct Answer {
+    BoxAnswer box = BoxAnswer::no;
+    PromptResult prompt = PromptResult::play;
+};
+
+// The command lines once the question is answered; `answer` is not looked at when nothing
+// was asked. `now` decides whether a background check is due. The player's
+// `game_arguments` (see game_arguments() in command_line.h) follow GAME_ARGS, after one
+// blank; the updater never gets them.
+LaunchCommands commands_for(const LauncherState& state, Answer answer, DateTime now,
                             std::string_view game_arguments = {});
 
 }  // namespace qs

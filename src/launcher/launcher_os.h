@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/launcher_state.h"
+#include "launcher/launch_decision.h"
 #include "platform/windows_numbers.h"  // the error codes the sequence tells apart
 
 namespace qs {
@@ -37,12 +38,12 @@ public:
     virtual DateTime now() = 0;
     virtual std::uint32_t system_language_id() = 0;
 
-    // Yes/No error box; returns 6 (Yes), 7 (No) or 2 (cancelled).
-    virtual int show_error_box(const std::string& text, const std::string& caption) = 0;
+    // Yes/No error box.
+    virtual BoxAnswer show_error_box(const std::string& text, const std::string& caption) = 0;
     // An error box with OK alone, for a failure the player has to know about.
     virtual void show_failure_box(const std::string& text, const std::string& caption) = 0;
-    // The update prompt; returns a PROMPT_* code.
-    virtual int ask_update() = 0;
+    // The update prompt.
+    virtual PromptResult ask_update() = 0;
     // Windows' own text for an error code, in the language of the launcher's texts (UTF-8);
     // its insert %1 is `program`.
     virtual std::string error_text(std::uint32_t error, const std::string& program) = 0;

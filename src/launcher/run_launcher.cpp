@@ -7,15 +7,17 @@
 namespace qs {
 namespace {
 
-int ask(LauncherOs& os, Question question) {
+Answer ask(LauncherOs& os, Question question) {
+    Answer answer;
     switch (question) {
         case Question::error_box:
-            return os.show_error_box(localized_text(Message::err_inconsistent, os.system_language_id()),
-                                     localized_text(Message::err_caption, os.system_language_id()));
-        case Question::update_prompt: return os.ask_update();
+            answer.box = os.show_error_box(localized_text(Message::err_inconsistent, os.system_language_id()),
+                                           localized_text(Message::err_caption, os.system_language_id()));
+            break;
+        case Question::update_prompt: answer.prompt = os.ask_update(); break;
         case Question::none: break;
     }
-    return 0;  // not looked at
+    return answer;
 }
 
 // A start the player waits for may ask for administrator rights through the shell; the
@@ -68,7 +70,7 @@ int report_game_end(LauncherOs& os, const std::string& program, const ProcessEnd
 
 int run_launcher(LauncherOs& os, std::string_view game_arguments) {
     const LauncherState state = os.load_launcher_state();
-    const int answer = ask(os, question_for(state));
+    const Answer answer = ask(os, question_for(state));
     const LaunchCommands commands = commands_for(state, answer, os.now(), game_arguments);
 
     // The game starts first: the player waits for it, nobody waits for the updater.

@@ -32,10 +32,6 @@ inline constexpr std::uint32_t WAIT_FAILED_CODE = 0xFFFFFFFF;
 inline constexpr std::uint32_t STATUS_CONTROL_C_EXIT_CODE = 0xC000013A;  // Ctrl+C, or the end of the session
 inline constexpr std::uint32_t CPP_EXCEPTION_CODE = 0xE06D7363;          // an unhandled C++ exception ("msc")
 
-// A message box's answers.
-inline constexpr int IDYES_ANSWER = 6;
-inline constexpr int IDNO_ANSWER = 7;
-
 // Virtual keys.
 inline constexpr int VK_F4_KEY = 0x73;
 inline constexpr int VK_LCONTROL_KEY = 0xA2;  // left Ctrl

@@ -114,7 +114,7 @@ TEST(AskForm, InfoSwapsLabelAndMemoAndTwiceGivesTheFirstLookBack) {
     EXPECT_EQ(form.btn_infoClick(), FormAction::show_details);
     expect_look(form, kFirstLook, "after two Infos");
     EXPECT_EQ(form.form_caption(), "<info_caption>");
-    EXPECT_EQ(form.get_result(), PROMPT_PLAY);
+    EXPECT_EQ(form.get_result(), PromptResult::play);
 }
 
 // What each control's handler, run as the window runs it, asks the window to do.
@@ -122,14 +122,14 @@ TEST(AskForm, HandlerOfEachControl) {
     const struct {
         AskControl control;
         FormAction action;
-        int result;
+        PromptResult result;
     } cases[] = {
-        {AskControl::btn_yes, FormAction::close, PROMPT_UPDATE},
-        {AskControl::btn_no, FormAction::close, PROMPT_PLAY},
-        {AskControl::btn_info, FormAction::show_details, PROMPT_PLAY},
-        {AskControl::btn_changelog, FormAction::open_changelog_then_close, PROMPT_CHANGELOG},
-        {AskControl::lbl_update_msg, FormAction::none, PROMPT_PLAY},
-        {AskControl::memo_details, FormAction::none, PROMPT_PLAY},
+        {AskControl::btn_yes, FormAction::close, PromptResult::update},
+        {AskControl::btn_no, FormAction::close, PromptResult::play},
+        {AskControl::btn_info, FormAction::show_details, PromptResult::play},
+        {AskControl::btn_changelog, FormAction::open_changelog_then_close, PromptResult::changelog},
+        {AskControl::lbl_update_msg, FormAction::none, PromptResult::play},
+        {AskControl::memo_details, FormAction::none, PromptResult::play},
     };
     for (const auto& c : cases) {
         AskFormLogic form = created_form();
@@ -146,18 +146,18 @@ TEST(AskForm, ResultFollowsTheFlags) {
         std::vector<AskHandler> handlers;
         bool update_accepted;
         bool changelog_opened;
-        int result;
+        PromptResult result;
     } cases[] = {
-        {"closed by the window system", {}, false, false, PROMPT_PLAY},
-        {"yes", {AskHandler::btn_yesClick}, true, false, PROMPT_UPDATE},
-        {"change log", {AskHandler::btn_changelogClick}, false, true, PROMPT_CHANGELOG},
+        {"closed by the window system", {}, false, false, PromptResult::play},
+        {"yes", {AskHandler::btn_yesClick}, true, false, PromptResult::update},
+        {"change log", {AskHandler::btn_changelogClick}, false, true, PromptResult::changelog},
         {"change log, then yes", {AskHandler::btn_changelogClick, AskHandler::btn_yesClick}, true, true,
-         PROMPT_UPDATE},
-        {"yes, then no", {AskHandler::btn_yesClick, AskHandler::btn_noChange}, false, false, PROMPT_PLAY},
+         PromptResult::update},
+        {"yes, then no", {AskHandler::btn_yesClick, AskHandler::btn_noChange}, false, false, PromptResult::play},
         {"yes, then change log", {AskHandler::btn_yesClick, AskHandler::btn_changelogClick}, false, true,
-         PROMPT_CHANGELOG},
-        {"info twice", {AskHandler::btn_infoClick, AskHandler::btn_infoClick}, false, false, PROMPT_PLAY},
-        {"info, then yes", {AskHandler::btn_infoClick, AskHandler::btn_yesClick}, true, false, PROMPT_UPDATE},
+         PromptResult::changelog},
+        {"info twice", {AskHandler::btn_infoClick, AskHandler::btn_infoClick}, false, false, PromptResult::play},
+        {"info, then yes", {AskHandler::btn_infoClick, AskHandler::btn_yesClick}, true, false, PromptResult::update},
     };
     for (const auto& c : cases) {
         AskFormLogic form = created_form();

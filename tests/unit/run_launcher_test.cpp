@@ -29,8 +29,8 @@ class FakeOs : public LauncherOs {
 public:
     LauncherState state;
     std::uint32_t lang_id = 0x0409;
-    int box_answer = 6;
-    int prompt_answer = PROMPT_PLAY;
+    BoxAnswer box_answer = BoxAnswer::yes;
+    PromptResult prompt_answer = PromptResult::play;
     std::uint32_t game_error = 0;     // what CreateProcess reports for the game, 0: it starts
     std::uint32_t updater_error = 0;  // the same for the updater
     std::uint32_t shell_error = 0;    // what the shell start reports, 0: it starts
@@ -49,7 +49,7 @@ public:
     LauncherState load_launcher_state() override { return state; }
     DateTime now() override { return kNow; }
     std::uint32_t system_language_id() override { return lang_id; }
-    int show_error_box(const std::string& text, const std::string& caption) override {
+    BoxAnswer show_error_box(const std::string& text, const std::string& caption) override {
         calls.push_back("box " + caption + " | " + text);
         return box_answer;
     }
@@ -67,7 +67,7 @@ public:
         calls.push_back("end " + std::to_string(h));
         return h == kGameHandle ? game_end : ProcessEnd{};
     }
-    int ask_update() override {
+    PromptResult ask_update() override {
         calls.push_back("prompt");
         return prompt_answer;
     }
@@ -132,8 +132,8 @@ struct DecisionCase {
     const char* name;
     bool valid;
     bool updates;
-    int box_answer;
-    int prompt_answer;
+    BoxAnswer box_answer;
+    PromptResult prompt_answer;
     DateTime last_check;
     std::vector<std::string> expected_starts;
     bool box_shown;
@@ -161,22 +161,20 @@ const DateTime kRecent = kNow - 3600 * kSecond;
 INSTANTIATE_TEST_SUITE_P(
     Table, Decision,
     ::testing::ValuesIn(std::vector<DecisionCase>{
-        {"invalid_yes", false, false, 6, 0, kRecent, {kStartFast}, true, false},
-        {"invalid_no", false, false, 7, 0, kRecent, {}, true, false},
-        {"invalid_cancelled", false, false, 2, 0, kRecent, {}, true, false},
-        {"invalid_ignores_pending_update", false, true, 6, 0, kRecent, {kStartFast}, true, false},
-        {"update_accepted", true, true, 0, PROMPT_UPDATE, kRecent, {kStartFast}, false, true},
-        {"update_declined_plays", true, true, 0, PROMPT_PLAY, kRecent, {kStartGame}, false, true},
-        {"changelog_starts_nothing", true, true, 0, PROMPT_CHANGELOG, kRecent, {}, false, true},
-        {"unknown_prompt_code", true, true, 0, 7, kRecent, {}, false, true},
-        {"negative_prompt_code", true, true, 0, -1, kRecent, {}, false, true},
-        {"up_to_date_recent_check", true, false, 0, 0, kRecent, {kStartGame}, false, false},
-        {"exactly_a_day", true, false, 0, 0, kNow - 86400 * kSecond, {kStartGame}, false, false},
-        {"a_day_and_a_second", true, false, 0, 0, kNow - 86401 * kSecond, {kStartGame, kStartSilent}, false,
+        {"invalid_yes", false, false, BoxAnswer::yes, PromptResult::play, kRecent, {kStartFast}, true, false},
+        {"invalid_no", false, false, BoxAnswer::no, PromptResult::play, kRecent, {}, true, false},
+        {"invalid_ignores_pending_update", false, true, BoxAnswer::yes, PromptResult::play, kRecent, {kStartFast}, true, false},
+        {"update_accepted", true, true, BoxAnswer::no, PromptResult::update, kRecent, {kStartFast}, false, true},
+        {"update_declined_plays", true, true, BoxAnswer::no, PromptResult::play, kRecent, {kStartGame}, false, true},
+        {"changelog_starts_nothing", true, true, BoxAnswer::no, PromptResult::changelog, kRecent, {}, false, true},
+        {"aborted_starts_nothing", true, true, BoxAnswer::no, PromptResult::aborted, kRecent, {}, false, true},
+        {"up_to_date_recent_check", true, false, BoxAnswer::no, PromptResult::play, kRecent, {kStartGame}, false, false},
+        {"exactly_a_day", true, false, BoxAnswer::no, PromptResult::play, kNow - 86400 * kSecond, {kStartGame}, false, false},
+        {"a_day_and_a_second", true, false, BoxAnswer::no, PromptResult::play, kNow - 86401 * kSecond, {kStartGame, kStartSilent}, false,
          false},
-        {"day_and_a_half_in_future", true, false, 0, 0, kNow + 1.5, {kStartGame, kStartSilent}, false, false},
-        {"two_days_ago_fallback", true, false, 0, 0, kNow - 2, {kStartGame, kStartSilent}, false, false},
-        {"checked_before_1899", true, false, 0, 0, -700.25, {kStartGame, kStartSilent}, false, false},
+        {"day_and_a_half_in_future", true, false, BoxAnswer::no, PromptResult::play, kNow + 1.5, {kStartGame, kStartSilent}, false, false},
+        {"two_days_ago_fallback", true, false, BoxAnswer::no, PromptResult::play, kNow - 2, {kStartGame, kStartSilent}, false, false},
+        {"checked_before_1899", true, false, BoxAnswer::no, PromptResult::play, -700.25, {kStartGame, kStartSilent}, false, false},
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -188,15 +186,15 @@ TEST(RunLauncher, PlayersArgumentsReachOnlyTheGame) {
     struct Case {
         const char* name;
         bool updates;
-        int prompt_answer;
+        PromptResult prompt_answer;
         std::uint32_t game_error;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"stale check", false, 0, 0, {game, kStartSilent}},
-        {"prompt: play", true, PROMPT_PLAY, 0, {game}},
-        {"prompt: update", true, PROMPT_UPDATE, 0, {kStartFast}},
-        {"game needs elevation", false, 0, ERROR_ELEVATION_REQUIRED_CODE,
+        {"stale check", false, PromptResult::play, 0, {game, kStartSilent}},
+        {"prompt: play", true, PromptResult::play, 0, {game}},
+        {"prompt: update", true, PromptResult::update, 0, {kStartFast}},
+        {"game needs elevation", false, PromptResult::play, ERROR_ELEVATION_REQUIRED_CODE,
          {game, "shell bin\\xrEngine.exe | -no_staging " + args, kStartSilent}},
     };
     for (const Case& c : cases) {
@@ -215,7 +213,7 @@ TEST(RunLauncher, PlayersArgumentsReachOnlyTheGame) {
 TEST(RunLauncher, ErrorBoxSpeaksTheSystemLanguage) {
     FakeOs os;
     os.state.installation_valid = false;
-    os.box_answer = 7;
+    os.box_answer = BoxAnswer::no;
     os.lang_id = 0x0419;
     run_launcher(os);
     ASSERT_EQ(os.only("box").size(), 1u);
@@ -224,7 +222,7 @@ TEST(RunLauncher, ErrorBoxSpeaksTheSystemLanguage) {
               "обновление сейчас?");
     os = FakeOs{};
     os.state.installation_valid = false;
-    os.box_answer = 7;
+    os.box_answer = BoxAnswer::no;
     run_launcher(os);
     EXPECT_EQ(os.only("box")[0],
               "box Error! | Mod files in inconsistent state, update is required. Do you want to update now?");
@@ -264,7 +262,7 @@ TEST_P(StartFailure, BoxExitCodeAndShell) {
     FakeOs os;
     switch (c.kind) {
         case Kind::game: os.state = {kNow - 3600 * kSecond, true, false}; os.game_error = c.error; break;
-        case Kind::fast: os.state = {kNow, false, false}; os.box_answer = 6; os.updater_error = c.error; break;
+        case Kind::fast: os.state = {kNow, false, false}; os.box_answer = BoxAnswer::yes; os.updater_error = c.error; break;
         case Kind::silent: os.state = {kNow - 3, true, false}; os.updater_error = c.error; break;
     }
     os.shell_error = c.shell_error;
@@ -389,7 +387,7 @@ TEST(RunLauncher, MissingGameWithAStaleCheckStartsTheUpdaterFirstThenSaysSo) {
 TEST(RunLauncher, UpdaterMissingAfterYesInThePromptIsReported) {
     FakeOs os;
     os.state = {kNow, true, true};
-    os.prompt_answer = PROMPT_UPDATE;
+    os.prompt_answer = PromptResult::update;
     os.updater_error = 2;
     EXPECT_EQ(run_launcher(os), 2);
     ASSERT_EQ(os.only("failure").size(), 1u);

@@ -82,7 +82,7 @@ public:
 
     // Shows the form and returns once a close was requested.
     void show_modal();
-    int get_result() const { return aborted_ ? PROMPT_ABORTED : logic_.get_result(); }
+    PromptResult get_result() const { return aborted_ ? PromptResult::aborted : logic_.get_result(); }
 
 private:
     void FormCreate();
@@ -379,7 +379,7 @@ LRESULT TAskForm::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-int ask_update() {
+PromptResult ask_update() {
     TAskForm form;
     form.show_modal();
     return form.get_result();

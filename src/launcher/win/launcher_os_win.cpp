@@ -31,9 +31,9 @@ void WindowsLauncherOs::announce() {
     if (claim_ != nullptr) claim_->announce();
 }
 
-int WindowsLauncherOs::show_error_box(const std::string& text, const std::string& caption) {
+BoxAnswer WindowsLauncherOs::show_error_box(const std::string& text, const std::string& caption) {
     announce();
-    return win::show_error_box(text, caption);
+    return win::show_error_box(text, caption) == IDYES ? BoxAnswer::yes : BoxAnswer::no;
 }
 
 void WindowsLauncherOs::show_failure_box(const std::string& text, const std::string& caption) {
@@ -41,7 +41,7 @@ void WindowsLauncherOs::show_failure_box(const std::string& text, const std::str
     win::show_failure_box(text, caption);
 }
 
-int WindowsLauncherOs::ask_update() {
+PromptResult WindowsLauncherOs::ask_update() {
     announce();
     return qs::ask_update();
 }

@@ -15,9 +15,9 @@ public:
     LauncherState load_launcher_state() override;
     DateTime now() override;
     std::uint32_t system_language_id() override;
-    int show_error_box(const std::string& text, const std::string& caption) override;
+    BoxAnswer show_error_box(const std::string& text, const std::string& caption) override;
     void show_failure_box(const std::string& text, const std::string& caption) override;
-    int ask_update() override;
+    PromptResult ask_update() override;
     std::string error_text(std::uint32_t error, const std::string& program) override;
     std::string status_text(std::uint32_t status) override;
     StartResult start_process(const std::string& application, const std::string& command_line) override;

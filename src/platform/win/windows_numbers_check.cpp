@@ -32,8 +32,6 @@ static_assert(qs::WAIT_ABANDONED_CODE == WAIT_ABANDONED);
 static_assert(qs::WAIT_TIMEOUT_CODE == WAIT_TIMEOUT);
 static_assert(qs::WAIT_FAILED_CODE == WAIT_FAILED);
 static_assert(qs::STATUS_CONTROL_C_EXIT_CODE == static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
-static_assert(qs::IDYES_ANSWER == IDYES);
-static_assert(qs::IDNO_ANSWER == IDNO);
 static_assert(qs::VK_F4_KEY == VK_F4);
 static_assert(qs::VK_LCONTROL_KEY == VK_LCONTROL);
 static_assert(qs::VK_RMENU_KEY == VK_RMENU);

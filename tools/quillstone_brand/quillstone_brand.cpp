@@ -37,6 +37,14 @@ constexpr std::size_t kChangelogEntry = 1;
 constexpr WORD kManifestId = 1;         // CREATEPROCESS_MANIFEST_RESOURCE_ID
 constexpr const wchar_t* kIconGroup = L"MAINICON";
 
+// The resource types it reads and writes: RT_ICON, RT_STRING, RT_GROUP_ICON, RT_VERSION and
+// RT_MANIFEST (the SDK gives them as pointers, MAKEINTRESOURCE of these numbers).
+constexpr WORD kIconImageType = 3;
+constexpr WORD kStringType = 6;
+constexpr WORD kIconGroupType = 14;
+constexpr WORD kVersionType = 16;
+constexpr WORD kManifestType = 24;
+
 // ---- Output -------------------------------------------------------------------------------
 
 std::string utf8(const std::wstring& w) { return qs::utf8_of_utf16(std::u16string(w.begin(), w.end())); }
@@ -255,11 +263,11 @@ private:
 std::string type_name(const ResName& type) {
     if (!type.text.empty()) return "\"" + utf8(type.text) + "\"";
     switch (type.id) {
-        case 3: return "icon image";
-        case 6: return "string block";
-        case 14: return "icon group";
-        case 16: return "version record";
-        case 24: return "manifest";
+        case kIconImageType: return "icon image";
+        case kStringType: return "string block";
+        case kIconGroupType: return "icon group";
+        case kVersionType: return "version record";
+        case kManifestType: return "manifest";
         default: return "resource type " + std::to_string(type.id);
     }
 }
@@ -276,7 +284,7 @@ std::vector<std::string> duplicates(const Resources& res) {
         for (const WORD l : langs) line += " " + std::to_string(l);
         found.push_back(line);
     }
-    if (res.of_type(14).size() > 1) found.push_back(std::to_string(res.of_type(14).size()) + " icon groups");
+    if (res.of_type(kIconGroupType).size() > 1) found.push_back(std::to_string(res.of_type(kIconGroupType).size()) + " icon groups");
     return found;
 }
 
@@ -303,7 +311,7 @@ int show(const std::wstring& named) {
         return 2;
     }
     std::string out = "file: " + utf8(path) + "\n";
-    const auto versions = res.find(16, ResName{kVersionId, {}});
+    const auto versions = res.find(kVersionType, ResName{kVersionId, {}});
     if (const auto root = versions.empty() ? std::nullopt : qs::parse_version_record(versions.front()->bytes)) {
         for (const char16_t* key : {u"ProductName", u"FileDescription", u"Comments", u"CompanyName", u"FileVersion",
                                     u"ProductVersion", u"OriginalFilename"}) {
@@ -316,20 +324,20 @@ int show(const std::wstring& named) {
     } else {
         out += "version record: (none)\n";
     }
-    const auto strings = res.find(6, ResName{kStringBlock, {}});
+    const auto strings = res.find(kStringType, ResName{kStringBlock, {}});
     if (!strings.empty()) {
         // The launcher's own reading of entry 1, so that this shows what it will open.
         out += "string 1: " + qs::string_table_entry(strings.front()->bytes, kChangelogEntry) + "\n";
     } else {
         out += "string 1: (none)\n";
     }
-    const auto manifests = res.find(24, ResName{kManifestId, {}});
+    const auto manifests = res.find(kManifestType, ResName{kManifestId, {}});
     const auto description = manifests.empty() ? std::nullopt : qs::manifest_description(manifests.front()->bytes);
     out += "manifest description: " + (description ? *description : std::string("(none)")) + "\n";
-    for (const Resource* group : res.of_type(14)) {
+    for (const Resource* group : res.of_type(kIconGroupType)) {
         out += "icon group " + group->name.show() + ":";
         for (const std::uint16_t id : qs::icon_group_ids(group->bytes)) {
-            const auto images = res.find(3, ResName{id, {}});
+            const auto images = res.find(kIconImageType, ResName{id, {}});
             const qs::ImageShape s = images.empty() ? qs::ImageShape{} : qs::icon_image_shape(images.front()->bytes);
             out += s.valid ? " " + std::to_string(s.width) + "x" + std::to_string(s.height) + (s.png ? " PNG" : " BMP")
                            : " (image " + std::to_string(id) + " missing)";
@@ -337,9 +345,9 @@ int show(const std::wstring& named) {
         out += "\n";
     }
     out += "signed: " + std::string(pe.signed_ ? "yes" : "no") + "\n";
-    out += "version records: " + std::to_string(res.of_type(16).size()) + "\n";
-    out += "string blocks: " + std::to_string(res.of_type(6).size()) + "\n";
-    out += "icon groups: " + std::to_string(res.of_type(14).size()) + "\n";
+    out += "version records: " + std::to_string(res.of_type(kVersionType).size()) + "\n";
+    out += "string blocks: " + std::to_string(res.of_type(kStringType).size()) + "\n";
+    out += "icon groups: " + std::to_string(res.of_type(kIconGroupType).size()) + "\n";
     const std::vector<std::string> twice = duplicates(res);
     out += "duplicates:" + std::string(twice.empty() ? " none" : "") + "\n";
     for (const std::string& d : twice) out += "  " + d + "\n";
@@ -355,6 +363,24 @@ struct Settings {
     bool allow_large = false;
 };
 
+// Every option, once: how it is written, what it takes, and for a text the setting whose
+// rules it must keep (those of the configure step).
+enum class OptionKind { text, icon, flag };
+struct Option {
+    const char* name;
+    OptionKind kind;
+    std::optional<std::string> Settings::*text = nullptr;
+    qs::ProductSetting setting = qs::ProductSetting::product_name;
+};
+const Option kOptions[] = {
+    {"--name", OptionKind::text, &Settings::name, qs::ProductSetting::product_name},
+    {"--company", OptionKind::text, &Settings::company, qs::ProductSetting::company_name},
+    {"--version", OptionKind::text, &Settings::version, qs::ProductSetting::file_version},
+    {"--changelog", OptionKind::text, &Settings::changelog, qs::ProductSetting::changelog_url},
+    {"--icon", OptionKind::icon},
+    {"--allow-large", OptionKind::flag},
+};
+
 // One small file beside the game: the bound of the unsigned launcher, as scripts/release keeps it.
 constexpr std::size_t kLauncherBound = 262144;
 
@@ -366,21 +392,14 @@ struct Change {
 };
 
 std::optional<Failure> check_settings(const Settings& s, std::vector<IconImage>& icon) {
-    const struct {
-        const std::optional<std::string>& value;
-        qs::ProductSetting setting;
-        const char* option;
-    } rules[] = {{s.name, qs::ProductSetting::product_name, "--name"},
-                 {s.company, qs::ProductSetting::company_name, "--company"},
-                 {s.version, qs::ProductSetting::file_version, "--version"},
-                 {s.changelog, qs::ProductSetting::changelog_url, "--changelog"}};
     // Every refused setting in one run, each on a line of its own, as the configure step says them.
     std::string all;
-    for (const auto& rule : rules) {
-        if (!rule.value) continue;
-        if (const auto why = qs::setting_refusal(rule.setting, *rule.value, std::string(rule.option) + " ")) {
-            const std::string given = "\"" + *rule.value + "\"";
-            all += (all.empty() ? "" : "\nquillstone_brand: ") + std::string(rule.option) + " " + given + " is refused: " + *why;
+    for (const Option& o : kOptions) {
+        if (o.kind != OptionKind::text || !(s.*o.text)) continue;
+        const std::string& value = *(s.*o.text);
+        if (const auto why = qs::setting_refusal(o.setting, value, std::string(o.name) + " ")) {
+            const std::string given = "\"" + value + "\"";
+            all += (all.empty() ? "" : "\nquillstone_brand: ") + std::string(o.name) + " " + given + " is refused: " + *why;
         }
     }
     if (!all.empty()) return refused(all);
@@ -417,73 +436,97 @@ std::variant<const Resource*, Failure> only(const Resources& res, WORD type, con
     return found.front();
 }
 
+// The version record with the name, the company and the version set.
+std::optional<Failure> version_change(const Resources& res, const Settings& s, const std::string& in,
+                                      std::vector<Change>& changes) {
+    const auto r = only(res, kVersionType, ResName{kVersionId, {}}, in);
+    if (const Failure* f = std::get_if<Failure>(&r)) return *f;
+    const Resource* version = std::get<const Resource*>(r);
+    std::optional<VersionNode> root = qs::parse_version_record(version->bytes);
+    if (!root) return refused(in + "'s version record cannot be read");
+    if (s.name)
+        for (const char16_t* key : {u"ProductName", u"FileDescription", u"Comments"})
+            qs::set_version_string(*root, key, qs::utf16_of_utf8(*s.name));
+    if (s.company) qs::set_version_string(*root, u"CompanyName", qs::utf16_of_utf8(*s.company));
+    if (s.version) {
+        const auto numbers = *qs::version_numbers(*s.version);
+        // Explorer shows the fixed numbers, --version the text: both say the same.
+        if (!qs::set_fixed_versions(*root, numbers)) return refused(in + "'s version record has no fixed part");
+        for (const char16_t* key : {u"FileVersion", u"ProductVersion"})
+            qs::set_version_string(*root, key, qs::utf16_of_utf8(qs::version_text(numbers)));
+    }
+    changes.push_back({ResName{kVersionType, {}}, version->name, version->language, qs::version_record_bytes(*root)});
+    return std::nullopt;
+}
+
+// The string block with the change-log address.
+std::optional<Failure> changelog_change(const Resources& res, const std::string& changelog, const std::string& in,
+                                        std::vector<Change>& changes) {
+    const auto r = only(res, kStringType, ResName{kStringBlock, {}}, in);
+    if (const Failure* f = std::get_if<Failure>(&r)) return *f;
+    const Resource* block = std::get<const Resource*>(r);
+    changes.push_back({ResName{kStringType, {}}, block->name, block->language,
+                       qs::with_string_table_entry(block->bytes, kChangelogEntry, qs::utf16_of_utf8(changelog))});
+    return std::nullopt;
+}
+
+// The manifest with the name as its description.
+std::optional<Failure> manifest_change(const Resources& res, const std::string& name, const std::string& in,
+                                       std::vector<Change>& changes) {
+    const auto r = only(res, kManifestType, ResName{kManifestId, {}}, in);
+    if (const Failure* f = std::get_if<Failure>(&r)) return *f;
+    const Resource* manifest = std::get<const Resource*>(r);
+    const auto edited = qs::with_manifest_description(manifest->bytes, name);
+    if (!edited) return refused(in + "'s manifest has no <description>");
+    changes.push_back({ResName{kManifestType, {}}, manifest->name, manifest->language, *edited});
+    return std::nullopt;
+}
+
+// The icon group and its images. The group keeps its name and language; its images keep
+// their ids where they can, new ones come after the highest id in use, and ids left over
+// are removed.
+std::optional<Failure> icon_changes(const Resources& res, const std::vector<IconImage>& icon, const std::string& in,
+                                    std::vector<Change>& changes) {
+    const auto r = only(res, kIconGroupType, ResName{0, kIconGroup}, in);
+    if (const Failure* f = std::get_if<Failure>(&r)) return *f;
+    const Resource* group = std::get<const Resource*>(r);
+    const std::vector<std::uint16_t> old_ids = qs::icon_group_ids(group->bytes);
+    std::uint16_t next = 0;
+    std::map<std::uint16_t, WORD> image_language;
+    for (const Resource* image : res.of_type(kIconImageType)) {
+        next = std::max<std::uint16_t>(next, image->name.id);
+        image_language[image->name.id] = image->language;
+    }
+    std::vector<std::uint16_t> ids;
+    for (std::size_t i = 0; i < icon.size(); ++i) {
+        const std::uint16_t id = i < old_ids.size() ? old_ids[i] : ++next;
+        ids.push_back(id);
+        const auto lang = image_language.find(id);
+        changes.push_back({ResName{kIconImageType, {}}, ResName{id, {}},
+                           lang != image_language.end() ? lang->second : group->language, icon[i].data});
+    }
+    for (std::size_t i = icon.size(); i < old_ids.size(); ++i) {
+        const auto lang = image_language.find(old_ids[i]);
+        if (lang != image_language.end())
+            changes.push_back({ResName{kIconImageType, {}}, ResName{old_ids[i], {}}, lang->second, std::nullopt});
+    }
+    changes.push_back({ResName{kIconGroupType, {}}, group->name, group->language, qs::icon_group_bytes(icon, ids)});
+    return std::nullopt;
+}
+
+// The resources that the settings change, each as it will be.
 std::variant<std::vector<Change>, Failure> changes_for(const Resources& res, const Settings& s,
                                                       const std::vector<IconImage>& icon, const std::string& in) {
-    std::vector<Change> changes;
-    if (res.of_type(14).size() > 1)
-        return refused(in + " has " + std::to_string(res.of_type(14).size()) +
+    if (res.of_type(kIconGroupType).size() > 1)
+        return refused(in + " has " + std::to_string(res.of_type(kIconGroupType).size()) +
                        " icon groups: another tool added one; start again from the released executable");
-    if (s.name || s.company || s.version) {
-        const auto r = only(res, 16, ResName{kVersionId, {}}, in);
-        if (const Failure* f = std::get_if<Failure>(&r)) return *f;
-        const Resource* version = std::get<const Resource*>(r);
-        std::optional<VersionNode> root = qs::parse_version_record(version->bytes);
-        if (!root) return refused(in + "'s version record cannot be read");
-        if (s.name)
-            for (const char16_t* key : {u"ProductName", u"FileDescription", u"Comments"})
-                qs::set_version_string(*root, key, qs::utf16_of_utf8(*s.name));
-        if (s.company) qs::set_version_string(*root, u"CompanyName", qs::utf16_of_utf8(*s.company));
-        if (s.version) {
-            const auto numbers = *qs::version_numbers(*s.version);
-            // Explorer shows the fixed numbers, --version the text: both say the same.
-            if (!qs::set_fixed_versions(*root, numbers)) return refused(in + "'s version record has no fixed part");
-            for (const char16_t* key : {u"FileVersion", u"ProductVersion"})
-                qs::set_version_string(*root, key, qs::utf16_of_utf8(qs::version_text(numbers)));
-        }
-        changes.push_back({ResName{16, {}}, version->name, version->language, qs::version_record_bytes(*root)});
-    }
-    if (s.changelog) {
-        const auto r = only(res, 6, ResName{kStringBlock, {}}, in);
-        if (const Failure* f = std::get_if<Failure>(&r)) return *f;
-        const Resource* block = std::get<const Resource*>(r);
-        changes.push_back({ResName{6, {}}, block->name, block->language,
-                           qs::with_string_table_entry(block->bytes, kChangelogEntry, qs::utf16_of_utf8(*s.changelog))});
-    }
-    if (s.name) {
-        const auto r = only(res, 24, ResName{kManifestId, {}}, in);
-        if (const Failure* f = std::get_if<Failure>(&r)) return *f;
-        const Resource* manifest = std::get<const Resource*>(r);
-        const auto edited = qs::with_manifest_description(manifest->bytes, *s.name);
-        if (!edited) return refused(in + "'s manifest has no <description>");
-        changes.push_back({ResName{24, {}}, manifest->name, manifest->language, *edited});
-    }
-    if (!icon.empty()) {
-        const auto r = only(res, 14, ResName{0, kIconGroup}, in);
-        if (const Failure* f = std::get_if<Failure>(&r)) return *f;
-        const Resource* group = std::get<const Resource*>(r);
-        // The group keeps its name and language; its images keep their ids where they can,
-        // new ones come after the highest id in use, and ids left over are removed.
-        const std::vector<std::uint16_t> old_ids = qs::icon_group_ids(group->bytes);
-        std::uint16_t next = 0;
-        std::map<std::uint16_t, WORD> image_language;
-        for (const Resource* image : res.of_type(3)) {
-            next = std::max<std::uint16_t>(next, image->name.id);
-            image_language[image->name.id] = image->language;
-        }
-        std::vector<std::uint16_t> ids;
-        for (std::size_t i = 0; i < icon.size(); ++i) {
-            const std::uint16_t id = i < old_ids.size() ? old_ids[i] : ++next;
-            ids.push_back(id);
-            const auto lang = image_language.find(id);
-            changes.push_back({ResName{3, {}}, ResName{id, {}}, lang != image_language.end() ? lang->second : group->language,
-                               icon[i].data});
-        }
-        for (std::size_t i = icon.size(); i < old_ids.size(); ++i) {
-            const auto lang = image_language.find(old_ids[i]);
-            if (lang != image_language.end()) changes.push_back({ResName{3, {}}, ResName{old_ids[i], {}}, lang->second, std::nullopt});
-        }
-        changes.push_back({ResName{14, {}}, group->name, group->language, qs::icon_group_bytes(icon, ids)});
-    }
+    std::vector<Change> changes;
+    std::optional<Failure> failure;
+    if (s.name || s.company || s.version) failure = version_change(res, s, in, changes);
+    if (!failure && s.changelog) failure = changelog_change(res, *s.changelog, in, changes);
+    if (!failure && s.name) failure = manifest_change(res, *s.name, in, changes);
+    if (!failure && !icon.empty()) failure = icon_changes(res, icon, in, changes);
+    if (failure) return *failure;
     return changes;
 }
 
@@ -620,33 +663,26 @@ int run(const std::vector<std::wstring>& args) {
     Settings s;
     std::optional<Failure> failure;
     for (std::size_t i = 0; i < args.size() && !failure; ++i) {
-        const std::wstring& a = args[i];
-        if (a.rfind(L"--", 0) != 0) {
-            files.push_back(a);
+        if (args[i].rfind(L"--", 0) != 0) {
+            files.push_back(args[i]);
             continue;
         }
-        if (a == L"--allow-large") {
+        const std::string name = utf8(args[i]);
+        const Option* o = nullptr;
+        for (const Option& known : kOptions)
+            if (name == known.name) o = &known;
+        if (o == nullptr) {
+            failure = refused("unknown option " + name + "\n" + kUsage);
+        } else if (o->kind == OptionKind::flag) {
             s.allow_large = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            failure = refused(utf8(a) + " needs a value");
-            break;
-        }
-        const std::wstring& value = args[++i];
-        std::optional<std::string>* text = a == L"--name"        ? &s.name
-                                           : a == L"--company"   ? &s.company
-                                           : a == L"--version"   ? &s.version
-                                           : a == L"--changelog" ? &s.changelog
-                                                                 : nullptr;
-        if ((text != nullptr && text->has_value()) || (a == L"--icon" && s.icon)) {
-            failure = refused(utf8(a) + " is given twice");
-        } else if (text != nullptr) {
-            *text = utf8(value);
-        } else if (a == L"--icon") {
-            s.icon = value;
+        } else if (i + 1 >= args.size()) {
+            failure = refused(name + " needs a value");
+        } else if (o->kind == OptionKind::icon ? s.icon.has_value() : (s.*o->text).has_value()) {
+            failure = refused(name + " is given twice");
+        } else if (o->kind == OptionKind::icon) {
+            s.icon = args[++i];
         } else {
-            failure = refused("unknown option " + utf8(a) + "\n" + kUsage);
+            s.*o->text = utf8(args[++i]);
         }
     }
     const bool two = files.size() == 2;

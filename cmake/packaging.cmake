@@ -90,22 +90,6 @@ if(NOT CPACK_TEMPORARY_DIRECTORY)
 endif()
 
 # CPack's external packaging script: CPACK_TEMPORARY_DIRECTORY holds the staged files.
-if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-else()
-  execute_process(COMMAND git -C "${CPACK_QS_SOURCE_DIR}" log -1 --format=%ct
-                  OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE git_result ERROR_QUIET)
-  if(NOT git_result EQUAL 0 OR epoch STREQUAL "")
-    # No repository (a source tarball): a fixed time still gives the same bytes.
-    set(epoch 315532800)
-    message(STATUS "No git commit time found; the files in the ZIP are dated 1980-01-01")
-  endif()
-endif()
-if(NOT epoch MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "SOURCE_DATE_EPOCH must be whole seconds since 1970, not \"${epoch}\"")
-endif()
-
 # With components, CPack stages each one, or the one group of all, in a folder of its own.
 set(staged "${CPACK_TEMPORARY_DIRECTORY}")
 if(EXISTS "${staged}/release")
@@ -139,7 +123,7 @@ file(WRITE "${staged}/build-info.txt"
   "uncommitted_changes=${changes}\n"
   "${settings}")
 set(zip "${CPACK_TEMPORARY_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip")
-execute_process(COMMAND "${CPACK_QS_PYTHON}" "${CPACK_QS_ZIP_WRITER}" --epoch ${epoch}
+execute_process(COMMAND "${CPACK_QS_PYTHON}" "${CPACK_QS_ZIP_WRITER}" --epoch-of "${CPACK_QS_SOURCE_DIR}"
                         --folder "${CPACK_QS_TOP_FOLDER}" "${staged}" "${zip}"
                 RESULT_VARIABLE zip_result)
 if(NOT zip_result EQUAL 0)

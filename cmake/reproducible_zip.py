@@ -1,14 +1,16 @@
 """Writes a ZIP whose bytes depend only on the files' contents and names and on one time.
 
-usage: reproducible_zip.py --epoch SECONDS [--folder NAME] STAGED_DIR OUT.zip
+usage: reproducible_zip.py (--epoch SECONDS | --epoch-of SOURCE_DIR) [--folder NAME] STAGED_DIR OUT.zip
        reproducible_zip.py --replace NAME FILE IN.zip OUT.zip
 
 Every regular file under STAGED_DIR goes in, sorted by path, under NAME/ when given.
-Nothing from the disk but the bytes is used: every entry is dated SOURCE_DATE_EPOCH
-(as UTC), gets a fixed mode (0755 for .exe, 0644 otherwise) and no extra fields.
+Nothing from the disk but the bytes is used: every entry is dated by one time (as UTC), gets a fixed mode (0755 for .exe, 0644 otherwise) and no extra fields.
 Text files (.txt, .ini) are shipped as Windows Notepad reads them best: CRLF line ends,
 and a UTF-8 byte-order mark when they hold non-ASCII text (Notepad on Windows 7 takes
 a file without one for the ANSI code page).
+
+--epoch-of takes the time by the release's one rule: SOURCE_DATE_EPOCH when it is set, else
+the time of SOURCE_DIR's last commit, else 1980-01-01 (a source tarball without git).
 
 --replace writes IN.zip again with FILE's bytes as entry NAME, every other entry and every
 date as they were: the ZIP that the staged files would have made with FILE among them. A
@@ -17,6 +19,7 @@ release signs its executable after packing, and this puts the signed one in.
 import argparse
 import codecs
 import os
+import subprocess
 import sys
 import time
 import zipfile
@@ -78,20 +81,37 @@ def replace_entry(source, out, name, data):
     os.replace(partial, out)
 
 
+def release_epoch(source_dir):
+    """The time a release's files are dated by."""
+    given = os.environ.get("SOURCE_DATE_EPOCH", "")
+    if given:
+        if not given.isdigit():
+            sys.exit(f'SOURCE_DATE_EPOCH must be whole seconds since 1970, not "{given}"')
+        return int(given)
+    done = subprocess.run(["git", "-C", str(source_dir), "log", "-1", "--format=%ct"], capture_output=True, text=True)
+    if done.returncode == 0 and done.stdout.strip().isdigit():
+        return int(done.stdout.strip())
+    print("No git commit time found; the files in the ZIP are dated 1980-01-01", file=sys.stderr)
+    return 315532800
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--epoch", type=int, help="seconds since 1970 (SOURCE_DATE_EPOCH)")
+    parser.add_argument("--epoch", type=int, help="seconds since 1970")
+    parser.add_argument("--epoch-of", type=Path, metavar="SOURCE_DIR", help="the release's time for SOURCE_DIR")
     parser.add_argument("--folder", default="", help="folder inside the ZIP that holds the files")
     parser.add_argument("--replace", nargs=2, metavar=("NAME", "FILE"), help="rewrite the ZIP given in place of STAGED_DIR")
     parser.add_argument("staged", type=Path, help="STAGED_DIR, or IN.zip with --replace")
     parser.add_argument("out", type=Path)
     args = parser.parse_args()
+    if args.epoch_of:
+        args.epoch = release_epoch(args.epoch_of)
     if args.replace:
         name, file = args.replace
         replace_entry(args.staged, args.out, name, Path(file).read_bytes())
         return
     if args.epoch is None:
-        parser.error("--epoch is required")
+        parser.error("--epoch or --epoch-of is required")
     if not any(p.is_file() for p in args.staged.rglob("*")):
         sys.exit(f"nothing to pack in {args.staged}")
     write_zip(args.staged, args.out, args.epoch, args.folder.strip("/"))

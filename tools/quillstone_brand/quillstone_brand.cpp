@@ -436,13 +436,23 @@ std::variant<const Resource*, Failure> only(const Resources& res, WORD type, con
     return found.front();
 }
 
-// The version record with the name, the company and the version set.
-std::optional<Failure> version_change(const Resources& res, const Settings& s, const std::string& in,
-                                      std::vector<Change>& changes) {
-    const auto r = only(res, kVersionType, ResName{kVersionId, {}}, in);
+// The one copy of a resource of `type` and `name`, changed: `edit` gives its new bytes
+// from the old, or why it cannot.
+template <typename Edit>
+std::optional<Failure> edit_only(const Resources& res, WORD type, const ResName& name, const std::string& in,
+                                 std::vector<Change>& changes, Edit edit) {
+    const auto r = only(res, type, name, in);
     if (const Failure* f = std::get_if<Failure>(&r)) return *f;
-    const Resource* version = std::get<const Resource*>(r);
-    std::optional<VersionNode> root = qs::parse_version_record(version->bytes);
+    const Resource* found = std::get<const Resource*>(r);
+    std::variant<std::string, Failure> edited = edit(found->bytes);
+    if (const Failure* f = std::get_if<Failure>(&edited)) return *f;
+    changes.push_back({ResName{type, {}}, found->name, found->language, std::get<std::string>(std::move(edited))});
+    return std::nullopt;
+}
+
+// The version record with the name, the company and the version set.
+std::variant<std::string, Failure> with_versions(const std::string& record, const Settings& s, const std::string& in) {
+    std::optional<VersionNode> root = qs::parse_version_record(record);
     if (!root) return refused(in + "'s version record cannot be read");
     if (s.name)
         for (const char16_t* key : {u"ProductName", u"FileDescription", u"Comments"})
@@ -455,31 +465,15 @@ std::optional<Failure> version_change(const Resources& res, const Settings& s, c
         for (const char16_t* key : {u"FileVersion", u"ProductVersion"})
             qs::set_version_string(*root, key, qs::utf16_of_utf8(qs::version_text(numbers)));
     }
-    changes.push_back({ResName{kVersionType, {}}, version->name, version->language, qs::version_record_bytes(*root)});
-    return std::nullopt;
-}
-
-// The string block with the change-log address.
-std::optional<Failure> changelog_change(const Resources& res, const std::string& changelog, const std::string& in,
-                                        std::vector<Change>& changes) {
-    const auto r = only(res, kStringType, ResName{kStringBlock, {}}, in);
-    if (const Failure* f = std::get_if<Failure>(&r)) return *f;
-    const Resource* block = std::get<const Resource*>(r);
-    changes.push_back({ResName{kStringType, {}}, block->name, block->language,
-                       qs::with_string_table_entry(block->bytes, kChangelogEntry, qs::utf16_of_utf8(changelog))});
-    return std::nullopt;
+    return qs::version_record_bytes(*root);
 }
 
 // The manifest with the name as its description.
-std::optional<Failure> manifest_change(const Resources& res, const std::string& name, const std::string& in,
-                                       std::vector<Change>& changes) {
-    const auto r = only(res, kManifestType, ResName{kManifestId, {}}, in);
-    if (const Failure* f = std::get_if<Failure>(&r)) return *f;
-    const Resource* manifest = std::get<const Resource*>(r);
-    const auto edited = qs::with_manifest_description(manifest->bytes, name);
+std::variant<std::string, Failure> with_description(const std::string& manifest, const std::string& name,
+                                                    const std::string& in) {
+    const auto edited = qs::with_manifest_description(manifest, name);
     if (!edited) return refused(in + "'s manifest has no <description>");
-    changes.push_back({ResName{kManifestType, {}}, manifest->name, manifest->language, *edited});
-    return std::nullopt;
+    return *edited;
 }
 
 // The icon group and its images. The group keeps its name and language; its images keep
@@ -522,9 +516,17 @@ std::variant<std::vector<Change>, Failure> changes_for(const Resources& res, con
                        " icon groups: another tool added one; start again from the released executable");
     std::vector<Change> changes;
     std::optional<Failure> failure;
-    if (s.name || s.company || s.version) failure = version_change(res, s, in, changes);
-    if (!failure && s.changelog) failure = changelog_change(res, *s.changelog, in, changes);
-    if (!failure && s.name) failure = manifest_change(res, *s.name, in, changes);
+    using Edited = std::variant<std::string, Failure>;
+    if (s.name || s.company || s.version)
+        failure = edit_only(res, kVersionType, ResName{kVersionId, {}}, in, changes,
+                            [&](const std::string& record) { return with_versions(record, s, in); });
+    if (!failure && s.changelog)
+        failure = edit_only(res, kStringType, ResName{kStringBlock, {}}, in, changes, [&](const std::string& block) {
+            return Edited(qs::with_string_table_entry(block, kChangelogEntry, qs::utf16_of_utf8(*s.changelog)));
+        });
+    if (!failure && s.name)
+        failure = edit_only(res, kManifestType, ResName{kManifestId, {}}, in, changes,
+                            [&](const std::string& manifest) { return with_description(manifest, *s.name, in); });
     if (!failure && !icon.empty()) failure = icon_changes(res, icon, in, changes);
     if (failure) return *failure;
     return changes;

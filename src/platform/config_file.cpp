@@ -1,10 +1,10 @@
 #include "platform/config_file.h"
 
-#include "platform/windows_numbers.h"
-
 #include <algorithm>
-#include <cerrno>
 #include <optional>
+
+#include "platform/read_chunks.h"
+#include "platform/windows_numbers.h"
 
 namespace qs {
 
@@ -13,20 +13,8 @@ ConfigOpenError config_open_error(const std::string& file_name, const std::strin
     return ConfigOpenError("Unable to open file \"" + file_name + "\": " + reason, code);
 }
 
-namespace {
-
-
-enum class ReadEnd { whole, failed, too_large };
-
-// Reads chunks into `bytes` up to the end of the file, or stops as soon as `enough` says
-// that the start read so far is enough; it is asked three times at most: after the first
-// read (which for a disk file holds the whole first page, so that a small file needs no
-// second read), and when the first page and when the first 64 KiB are in, so that reads of
-// a few bytes each (a pipe, a slow share) cost no parse per read. False when a read failed. `size_of_file` (0 when unknown) is asked
-// only when more than that start may be needed: under Wine each question is a round trip
-// to the server.
 ReadEnd read_chunks(const ChunkReader& read, std::string& bytes, const std::function<std::size_t()>& size_of_file,
-                    const EnoughRead& enough, std::size_t most_bytes = CONFIG_BYTES_AT_MOST) {
+                    const EnoughRead& enough, std::size_t most_bytes) {
     constexpr std::size_t kFirstRead = 4096;    // one page: most files end within it
     constexpr std::size_t kStart = 65536;       // the most that `enough` is asked about
     constexpr std::size_t kMostPerRead = std::size_t{1} << 30;  // within a 32-bit count
@@ -65,18 +53,6 @@ ReadEnd read_chunks(const ChunkReader& read, std::string& bytes, const std::func
     return ReadEnd::whole;
 }
 
-}  // namespace
-
-std::string read_all_chunks(const ChunkReader& read, const std::function<ConfigOpenError()>& failure,
-                            std::size_t expected_size, const EnoughRead& enough, std::size_t most_bytes) {
-    std::string bytes;
-    switch (read_chunks(read, bytes, [expected_size] { return expected_size; }, enough, most_bytes)) {
-        case ReadEnd::whole: return bytes;
-        case ReadEnd::too_large: errno = EFBIG; break;
-        case ReadEnd::failed: break;
-    }
-    throw failure();
-}
 
 std::uint32_t read_file_waiting_while_held(const FileReader& file, const RetryClock& clock, std::string& bytes,
                                            const EnoughRead& enough) {

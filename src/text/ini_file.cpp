@@ -51,23 +51,6 @@ bool no_other(std::size_t) { return false; }
 // The value in the slot `probe` found, or 0 for a free one.
 std::uint32_t value_in(const IniFile::Slots& t, std::size_t slot) { return t.slots[slot] & value_mask(t); }
 
-// Puts `value` into the table, which grows first to stay at most three quarters full;
-// `hash_of` gives the hash of a value already held.
-template <typename HashOf>
-void insert(IniFile::Slots& t, std::uint64_t hash, std::uint32_t value, HashOf hash_of) {
-    if (4 * (t.count + 1) > 3 * t.slots.size()) {
-        const std::vector<std::uint32_t> old = std::move(t.slots);
-        t.slots.assign(old.empty() ? 8 : 2 * old.size(), 0);
-        for (const std::uint32_t v : old) {
-            if (v == 0) continue;
-            const std::uint64_t h = hash_of((v & value_mask(t)) - 1);
-            t.slots[probe(t, h, no_other)] = v;
-        }
-    }
-    t.slots[probe(t, hash, no_other)] = tagged(t, hash, value);
-    ++t.count;
-}
-
 // The text as UTF-8, and where it starts in it (after a UTF-8 byte-order mark).
 std::size_t decode(std::string& bytes) {
     switch (encoding_of(bytes)) {
@@ -302,12 +285,30 @@ std::size_t IniFile::find_entry_slot(Section s, std::string_view name, std::uint
     });
 }
 
+void IniFile::insert(Slots& t, std::uint64_t hash, std::uint32_t value,
+                     std::uint64_t (IniFile::*hash_of)(std::size_t) const) {
+    if (4 * (t.count + 1) > 3 * t.slots.size()) {
+        const std::vector<std::uint32_t> old = std::move(t.slots);
+        t.slots = std::vector<std::uint32_t>(old.empty() ? 8 : 2 * old.size());
+        for (const std::uint32_t v : old)
+            if (v != 0) t.slots[probe(t, (this->*hash_of)((v & value_mask(t)) - 1), no_other)] = v;
+    }
+    t.slots[probe(t, hash, no_other)] = tagged(t, hash, value);
+    ++t.count;
+}
+
+std::uint64_t IniFile::section_hash(std::size_t s) const { return hash_folded(section_name_at(headers_[s]), 0); }
+
+std::uint64_t IniFile::entry_hash(std::size_t line) const {
+    const auto l = static_cast<std::uint32_t>(line);
+    return hash_folded(entry_name_at(l), section_seed(section_of(l)));
+}
+
 bool IniFile::add_section(std::string_view header_line, std::string_view name) {
     const std::uint64_t hash = hash_folded(name, 0);
     if (!sections_.slots.empty() && value_in(sections_, find_section_slot(name, hash)) != 0) return false;
     headers_.push_back(at(header_line));
-    insert(sections_, hash, static_cast<std::uint32_t>(headers_.size()),
-           [&](std::size_t s) { return hash_folded(section_name_at(headers_[s]), 0); });
+    insert(sections_, hash, static_cast<std::uint32_t>(headers_.size()), &IniFile::section_hash);
     return true;
 }
 
@@ -315,10 +316,7 @@ bool IniFile::add_entry(std::string_view line, std::string_view name) {
     const Section s = headers_.size() - 1;
     const std::uint64_t hash = hash_folded(name, section_seed(s));
     if (!entries_.slots.empty() && value_in(entries_, find_entry_slot(s, name, hash)) != 0) return false;
-    insert(entries_, hash, at(line) + 1, [&](std::size_t other) {
-        const auto l = static_cast<std::uint32_t>(other);
-        return hash_folded(entry_name_at(l), section_seed(section_of(l)));
-    });
+    insert(entries_, hash, at(line) + 1, &IniFile::entry_hash);
     return true;
 }
 

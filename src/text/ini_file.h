@@ -153,6 +153,12 @@ private:
     Section section_of(std::uint32_t line) const;
     std::size_t find_section_slot(std::string_view name, std::uint64_t hash) const;
     std::size_t find_entry_slot(Section s, std::string_view name, std::uint64_t hash) const;
+    // The hash of a section held, and of an entry held, by the number or position a slot holds.
+    std::uint64_t section_hash(std::size_t s) const;
+    std::uint64_t entry_hash(std::size_t line) const;
+    // Puts `value` into `t`, which grows first to stay at most three quarters full; `hash_of`
+    // gives the hash of a value already held.
+    void insert(Slots& t, std::uint64_t hash, std::uint32_t value, std::uint64_t (IniFile::*hash_of)(std::size_t) const);
     // Each adds a name not seen before and gives true, or gives false for one already seen.
     bool add_section(std::string_view header_line, std::string_view name);
     bool add_entry(std::string_view line, std::string_view name);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <utility>
 
 #include "text/ascii_text.h"
@@ -252,17 +251,18 @@ std::uint32_t IniFile::at(std::string_view within_text) const {
     return static_cast<std::uint32_t>(within_text.data() - text_.data());
 }
 
-std::string_view IniFile::section_name_at(std::uint32_t header) const {
-    std::string_view rest = text_.substr(header);
-    return classify_ini_line(take_ini_line(rest)).name;
+IniLine IniFile::line_at(std::uint32_t at) const {
+    std::string_view rest = text_.substr(at);
+    return classify_ini_line(take_ini_line(rest));
 }
 
+std::string_view IniFile::section_name_at(std::uint32_t header) const { return line_at(header).name; }
+
 std::string_view IniFile::entry_name_at(std::uint32_t line) const {
-    // The line is an entry, so its "=" is there; its start is the name's, never a blank.
+    // The reader's name of an entry, found without reading the rest of its line: every probe
+    // and every growth of the table asks for it. The line holds its "=".
     const std::string_view rest = text_.substr(line);
-    std::string_view name = rest.substr(0, rest.find('='));
-    while (!name.empty() && is_ini_blank(name.back())) name.remove_suffix(1);
-    return name;
+    return trim_ini_blanks(rest.substr(0, rest.find('=')));
 }
 
 std::uint32_t IniFile::section_end(Section s) const {
@@ -329,18 +329,20 @@ std::optional<IniFile::Section> IniFile::section(std::string_view name) const {
     return v - 1;
 }
 
+std::uint32_t IniFile::found_line(Section s, std::string_view name) const {
+    if (entries_.slots.empty()) return 0;
+    return value_in(entries_, find_entry_slot(s, name, hash_folded(name, section_seed(s))));
+}
+
 std::optional<IniFile::Entry> IniFile::entry(Section s, std::string_view name) const {
-    if (entries_.slots.empty()) return std::nullopt;
-    const std::uint32_t v = value_in(entries_, find_entry_slot(s, name, hash_folded(name, section_seed(s))));
+    const std::uint32_t v = found_line(s, name);
     if (v == 0) return std::nullopt;
-    std::string_view rest = text_.substr(v - 1);
-    const IniLine line = classify_ini_line(take_ini_line(rest));
+    const IniLine line = line_at(v - 1);
     return Entry{line.name, line.value};
 }
 
 bool IniFile::is_found(Section s, const Entry& e) const {
-    if (entries_.slots.empty()) return false;
-    const std::uint32_t v = value_in(entries_, find_entry_slot(s, e.name, hash_folded(e.name, section_seed(s))));
+    const std::uint32_t v = found_line(s, e.name);
     return v != 0 && text_.data() + (v - 1) == e.name.data();  // the entry's line starts with its name
 }
 

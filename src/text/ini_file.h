@@ -7,7 +7,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,8 +145,12 @@ private:
     void read_text(std::string_view text, IniFindings* findings, std::optional<std::string_view> only_section);
 
     std::uint32_t at(std::string_view within_text) const;
+    // The line that starts at `at`, as the reader classifies it, and the names of the two kinds held.
+    IniLine line_at(std::uint32_t at) const;
     std::string_view section_name_at(std::uint32_t header) const;
     std::string_view entry_name_at(std::uint32_t line) const;
+    // Where the line of the entry a look-up of `name` in `s` finds starts, + 1; 0 for none.
+    std::uint32_t found_line(Section s, std::string_view name) const;
     // Where the lines of section `s` end: where the next kept section's header starts.
     std::uint32_t section_end(Section s) const;
     Section section_of(std::uint32_t line) const;

@@ -241,16 +241,10 @@ constexpr LauncherKey kLauncherKeys[] = {
     {LINES_COUNT_KEY, COMPONENTS_SECTION},
 };
 
-// Whether `written` names `own` (a name in lower case) as the reader compares names.
-bool names_own(std::string_view written, std::string_view own) {
-    return written.size() == own.size() &&
-           std::equal(written.begin(), written.end(), own.begin(), [](char a, char b) { return ascii_lower(a) == b; });
-}
-
 // The section that reads a key of this name; empty for none.
 std::string_view home_of(std::string_view name) {
     for (const LauncherKey& key : kLauncherKeys)
-        if (names_own(name, key.name)) return key.section;
+        if (equal_ignoring_ascii_case(name, key.name)) return key.section;
     return names_a_line(name) ? std::string_view(COMPONENTS_SECTION) : std::string_view();
 }
 
@@ -363,14 +357,40 @@ std::string hiding_mark_text(const Writer& w, std::string_view line) {
     return c == 0xFEFF ? w.text(T::a_byte_order_mark) : character_text(w, c);
 }
 
+// The finding's line in the report, after `prefix`.
+void write_finding(Writer& w, std::string_view prefix, const IniFinding& f) {
+    T key = T::f_no_equals;
+    std::string_view second;  // {1}, for the kinds that have one
+    std::string mark;
+    switch (f.kind) {
+        case IniFinding::Kind::before_first_section: key = T::f_before_section; break;
+        case IniFinding::Kind::duplicate_section: key = T::f_duplicate_section; break;
+        case IniFinding::Kind::duplicate_key:
+            key = T::f_duplicate_key;
+            second = f.section;
+            break;
+        case IniFinding::Kind::no_equals: key = T::f_no_equals; break;
+        case IniFinding::Kind::hash_line: key = T::f_hash; break;
+        case IniFinding::Kind::empty_name: key = T::f_empty_name; break;
+        case IniFinding::Kind::not_a_header:
+            key = f.text.find(']') != std::string_view::npos ? T::f_text_after_bracket : T::f_no_closing_bracket;
+            break;
+        case IniFinding::Kind::hidden_header:
+            key = T::f_hidden_header;
+            mark = hiding_mark_text(w, f.text);
+            second = mark;
+            break;
+    }
+    w.line(1, prefix, key, {f.text, second});
+}
+
 // For a section the launcher finds absent: the line whose header a mark before its "["
 // hid, when the reader told one, told as among the forgiven lines.
 void explain_hidden_section(Writer& w, const IniFindings& findings, std::string_view section) {
     for (const IniFinding& f : findings.kept) {
         if (f.kind != IniFinding::Kind::hidden_header) continue;
-        if (!names_own(hidden_header_name(f.text).value_or(std::string_view()), section)) continue;
-        w.line(1, w.text(T::line_prefix, {std::to_string(f.line)}) +
-                      w.text(T::f_hidden_header, {f.text, hiding_mark_text(w, f.text)}));
+        if (!equal_ignoring_ascii_case(hidden_header_name(f.text).value_or(std::string_view()), section)) continue;
+        write_finding(w, w.text(T::line_prefix, {std::to_string(f.line)}), f);
         return;
     }
 }
@@ -515,33 +535,6 @@ constexpr IniFinding::Kind kFindingOrder[] = {
     IniFinding::Kind::hash_line, IniFinding::Kind::empty_name,
 };
 static_assert(std::size(kFindingOrder) == IniFinding::kinds);
-
-// The finding's line in the report, after `prefix`.
-void write_finding(Writer& w, std::string_view prefix, const IniFinding& f) {
-    T key = T::f_no_equals;
-    std::string_view second;  // {1}, for the kinds that have one
-    std::string mark;
-    switch (f.kind) {
-        case IniFinding::Kind::before_first_section: key = T::f_before_section; break;
-        case IniFinding::Kind::duplicate_section: key = T::f_duplicate_section; break;
-        case IniFinding::Kind::duplicate_key:
-            key = T::f_duplicate_key;
-            second = f.section;
-            break;
-        case IniFinding::Kind::no_equals: key = T::f_no_equals; break;
-        case IniFinding::Kind::hash_line: key = T::f_hash; break;
-        case IniFinding::Kind::empty_name: key = T::f_empty_name; break;
-        case IniFinding::Kind::not_a_header:
-            key = f.text.find(']') != std::string_view::npos ? T::f_text_after_bracket : T::f_no_closing_bracket;
-            break;
-        case IniFinding::Kind::hidden_header:
-            key = T::f_hidden_header;
-            mark = hiding_mark_text(w, f.text);
-            second = mark;
-            break;
-    }
-    w.line(1, prefix, key, {f.text, second});
-}
 
 void explain_findings(Writer& w, const IniFindings& findings) {
     w.heading(T::h_findings);

@@ -24,11 +24,11 @@ ReadEnd read_chunks(const ChunkReader& read, std::string& bytes, const std::func
         return *size;
     };
     // Fresh memory costs time to touch, in proportion to its size: a caller that may need
-    // only the start gets one page first, then the
-    // rest of the start. Otherwise the bytes go where they will stay, one byte past the
-    // expected size, so that the read that finds the end needs no growth.
-    // One byte past the most: a file that fills it is too large.
-    const auto within = [&](std::size_t size) { return std::min(size, most_bytes + 1); };
+    // only the start gets one page first, then the rest of the start. Otherwise the bytes go
+    // where they will stay, one byte past the expected size, so that the read that finds the
+    // end needs no growth. Never more than one byte past the most: a file that fills that
+    // byte is too large.
+    const auto within = [&](std::size_t n) { return std::min(n, most_bytes + 1); };
     bytes.assign(within(enough ? kFirstRead : std::max(expected_size() + 1, kStart)), '\0');
     std::size_t used = 0;
     for (;;) {
@@ -52,7 +52,6 @@ ReadEnd read_chunks(const ChunkReader& read, std::string& bytes, const std::func
     bytes.resize(used);
     return ReadEnd::whole;
 }
-
 
 std::uint32_t read_file_waiting_while_held(const FileReader& file, const RetryClock& clock, std::string& bytes,
                                            const EnoughRead& enough) {

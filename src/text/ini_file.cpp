@@ -50,15 +50,20 @@ bool no_other(std::size_t) { return false; }
 // The value in the slot `probe` found, or 0 for a free one.
 std::uint32_t value_in(const IniFile::Slots& t, std::size_t slot) { return t.slots[slot] & value_mask(t); }
 
+// UTF-16 bytes (after their byte-order mark) as UTF-8; nothing for bytes in UTF-8.
+std::optional<std::string> decoded_utf16(std::string_view bytes) {
+    const TextEncoding encoding = encoding_of(bytes);
+    if (encoding != TextEncoding::utf16_le && encoding != TextEncoding::utf16_be) return std::nullopt;
+    return utf8_of_utf16_bytes(bytes.substr(2), encoding == TextEncoding::utf16_be);
+}
+
 // The text as UTF-8, and where it starts in it (after a UTF-8 byte-order mark).
 std::size_t decode(std::string& bytes) {
-    switch (encoding_of(bytes)) {
-        case TextEncoding::utf8_bom: return 3;
-        case TextEncoding::utf16_le: bytes = utf8_of_utf16_bytes(std::string_view(bytes).substr(2)); break;
-        case TextEncoding::utf16_be: bytes = utf8_of_utf16_bytes(std::string_view(bytes).substr(2), true); break;
-        case TextEncoding::utf8: break;
+    if (std::optional<std::string> text = decoded_utf16(bytes)) {
+        bytes = std::move(*text);  // a second mark after the first is text, which the reader tells
+        return 0;
     }
-    return 0;
+    return encoding_of(bytes) == TextEncoding::utf8_bom ? 3 : 0;
 }
 
 // Tells the lines a parse forgives, each once, by what makes it most surprising; with no
@@ -192,17 +197,12 @@ IniFile IniFile::parse_section(std::string bytes, std::string_view only_section)
 
 IniFile IniFile::parse_in_place(std::string_view bytes, IniFindings* findings) {
     IniFile ini;
-    const TextEncoding encoding = encoding_of(bytes);
-    switch (encoding) {
-        case TextEncoding::utf16_le:
-        case TextEncoding::utf16_be:
-            // Decoded straight from the caller's bytes, into a text of its own.
-            ini.owned_ = std::make_unique<const std::string>(
-                utf8_of_utf16_bytes(bytes.substr(2), encoding == TextEncoding::utf16_be));
-            bytes = *ini.owned_;
-            break;
-        case TextEncoding::utf8_bom: bytes.remove_prefix(3); break;
-        case TextEncoding::utf8: break;
+    if (std::optional<std::string> text = decoded_utf16(bytes)) {
+        // Decoded straight from the caller's bytes, into a text of its own.
+        ini.owned_ = std::make_unique<const std::string>(std::move(*text));
+        bytes = *ini.owned_;
+    } else if (encoding_of(bytes) == TextEncoding::utf8_bom) {
+        bytes.remove_prefix(3);
     }
     ini.read_text(bytes, findings, {});
     return ini;

@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"utf16le_bom", "\xFF\xFE[\0m\0a\0i\0n\0]\0\n\0k\0=\0\x16\x04\n\0"s, "main", "k", "\xD0\x96"},
         {"utf16be_bom", "\xFE\xFF\0[\0m\0a\0i\0n\0]\0\n\0k\0=\xD8\x3D\xDE\x00"s, "main", "k",
          "\xF0\x9F\x98\x80"},
+        // A second mark after UTF-16's own is text: it hides the header, in place or not.
+        {"utf16le_second_mark", "\xFF\xFE\xFF\xFE[\0m\0a\0i\0n\0]\0\n\0k\0=\0\x31\0"s, "main", "k", std::nullopt},
         {"utf16_odd_last_byte", "\xFF\xFE[\0s\0]\0\n\0k\0=\0a\0b"s, "s", "k", "a\xEF\xBF\xBD"},
         {"utf16_lone_surrogate", "\xFF\xFE[\0s\0]\0\n\0k\0=\0\x00\xD8"s, "s", "k", "\xEF\xBF\xBD"},
         {"control_bytes_trimmed", "\t [main]\x01\n \x1Fkey = value \t\n", "main", "key", "value"},

@@ -4,7 +4,8 @@ usage: reproducible_zip.py (--epoch SECONDS | --epoch-of SOURCE_DIR) [--folder N
        reproducible_zip.py --replace NAME FILE IN.zip OUT.zip
 
 Every regular file under STAGED_DIR goes in, sorted by path, under NAME/ when given.
-Nothing from the disk but the bytes is used: every entry is dated by one time (as UTC), gets a fixed mode (0755 for .exe, 0644 otherwise) and no extra fields.
+Nothing from the disk but the bytes is used: every entry is dated by one time (as UTC),
+gets a fixed mode (0755 for .exe, 0644 otherwise) and no extra fields.
 Text files (.txt, .ini) are shipped as Windows Notepad reads them best: CRLF line ends,
 and a UTF-8 byte-order mark when they hold non-ASCII text (Notepad on Windows 7 takes
 a file without one for the ANSI code page).

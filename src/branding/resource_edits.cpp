@@ -10,8 +10,6 @@
 namespace qs {
 namespace {
 
-std::uint16_t word_at(std::string_view b, std::size_t at) { return le16_at(b, at); }
-std::uint32_t dword_at(std::string_view b, std::size_t at) { return le32_at(b, at); }
 std::uint32_t big_endian_dword_at(std::string_view b, std::size_t at) {
     std::uint32_t v = 0;
     for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
@@ -41,7 +39,7 @@ constexpr std::size_t kFixedSize = 52;
 
 std::u16string utf16_of(std::string_view le_bytes) {
     std::u16string out;
-    for (std::size_t at = 0; at + 2 <= le_bytes.size(); at += 2) out += static_cast<char16_t>(word_at(le_bytes, at));
+    for (std::size_t at = 0; at + 2 <= le_bytes.size(); at += 2) out += static_cast<char16_t>(le16_at(le_bytes, at));
     return out;
 }
 
@@ -133,9 +131,9 @@ std::optional<std::u16string> version_string(const VersionNode& root, std::u16st
 
 std::optional<FixedVersions> fixed_versions(const VersionNode& root) {
     const std::string& f = root.bytes;
-    if (root.type != 0 || f.size() < kFixedSize || dword_at(f, 0) != kFixedSignature) return std::nullopt;
+    if (root.type != 0 || f.size() < kFixedSize || le32_at(f, 0) != kFixedSignature) return std::nullopt;
     const auto four = [&](std::size_t at) {
-        return std::array<std::uint16_t, 4>{word_at(f, at + 2), word_at(f, at), word_at(f, at + 6), word_at(f, at + 4)};
+        return std::array<std::uint16_t, 4>{le16_at(f, at + 2), le16_at(f, at), le16_at(f, at + 6), le16_at(f, at + 4)};
     };
     return FixedVersions{four(8), four(16)};
 }
@@ -154,7 +152,7 @@ std::string with_string_table_entry(std::string_view block, std::size_t index, s
     std::string out;
     std::size_t at = 0;
     for (std::size_t i = 0; i < 16; ++i) {
-        std::size_t units = at + 2 <= block.size() ? word_at(block, at) : 0;
+        std::size_t units = at + 2 <= block.size() ? le16_at(block, at) : 0;
         if (at + 2 + 2 * units > block.size()) units = 0;
         if (i == index) {
             put_word(out, static_cast<std::uint16_t>(text.size()));
@@ -203,10 +201,10 @@ ImageShape icon_image_shape(std::string_view d) {
         s.png = s.known = true;
         s.width = static_cast<int>(big_endian_dword_at(d, 16));
         s.height = static_cast<int>(big_endian_dword_at(d, 20));
-    } else if (d.size() >= 40 && dword_at(d, 0) == 40) {  // BITMAPINFOHEADER, the mask's rows counted in
+    } else if (d.size() >= 40 && le32_at(d, 0) == 40) {  // BITMAPINFOHEADER, the mask's rows counted in
         s.known = true;
-        s.width = static_cast<int>(dword_at(d, 4));
-        s.height = static_cast<int>(dword_at(d, 8)) / 2;
+        s.width = static_cast<int>(le32_at(d, 4));
+        s.height = static_cast<int>(le32_at(d, 8)) / 2;
     }
     s.valid = s.known && s.width > 0 && s.height > 0 && s.width <= 1024 && s.height <= 1024;
     return s;
@@ -214,18 +212,18 @@ ImageShape icon_image_shape(std::string_view d) {
 
 IcoFile parse_ico(std::string_view f) {
     IcoFile ico;
-    if (f.size() < 6 || word_at(f, 0) != 0 || word_at(f, 2) != 1) {
+    if (f.size() < 6 || le16_at(f, 0) != 0 || le16_at(f, 2) != 1) {
         ico.error = "not an icon (.ico) file";
         return ico;
     }
-    const std::size_t count = word_at(f, 4);
+    const std::size_t count = le16_at(f, 4);
     if (count == 0 || f.size() < 6 + 16 * count) {
         ico.error = count == 0 ? "the icon holds no image" : "the icon file is cut short";
         return ico;
     }
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t e = 6 + 16 * i;
-        const std::uint32_t size = dword_at(f, e + 8), offset = dword_at(f, e + 12);
+        const std::uint32_t size = le32_at(f, e + 8), offset = le32_at(f, e + 12);
         if (offset > f.size() || size > f.size() - offset || size == 0) {
             ico.error = "the icon file is cut short: image " + std::to_string(i + 1) + " lies past its end";
             ico.images.clear();
@@ -235,8 +233,8 @@ IcoFile parse_ico(std::string_view f) {
         image.width = static_cast<std::uint8_t>(f[e]);
         image.height = static_cast<std::uint8_t>(f[e + 1]);
         image.colors = static_cast<std::uint8_t>(f[e + 2]);
-        image.planes = word_at(f, e + 4);
-        image.bit_count = word_at(f, e + 6);
+        image.planes = le16_at(f, e + 4);
+        image.bit_count = le16_at(f, e + 6);
         image.data = std::string(f.substr(offset, size));
         if (const ImageShape shape = icon_image_shape(image.data); !shape.valid) {
             ico.error = "image " + std::to_string(i + 1) + " of the icon " +
@@ -272,10 +270,10 @@ std::string icon_group_bytes(const std::vector<IconImage>& images, const std::ve
 
 std::vector<std::uint16_t> icon_group_ids(std::string_view g) {
     std::vector<std::uint16_t> ids;
-    if (g.size() < 6 || word_at(g, 0) != 0 || word_at(g, 2) != 1) return ids;
-    const std::size_t count = word_at(g, 4);
+    if (g.size() < 6 || le16_at(g, 0) != 0 || le16_at(g, 2) != 1) return ids;
+    const std::size_t count = le16_at(g, 4);
     if (g.size() < 6 + 14 * count) return ids;
-    for (std::size_t i = 0; i < count; ++i) ids.push_back(word_at(g, 6 + 14 * i + 12));
+    for (std::size_t i = 0; i < count; ++i) ids.push_back(le16_at(g, 6 + 14 * i + 12));
     return ids;
 }
 

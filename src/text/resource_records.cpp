@@ -9,8 +9,6 @@
 namespace qs {
 namespace {
 
-std::uint16_t word_at(std::string_view bytes, std::size_t at) { return le16_at(bytes, at); }
-
 // The first text value named `key` among the children of a node: [first, end) of the
 // record. A part that is no node ends the search there.
 std::string find_string(std::string_view record, std::size_t first, std::size_t end, std::string_view key, int depth) {
@@ -33,12 +31,12 @@ std::string version_record_string(std::string_view record, std::string_view key)
 std::string string_table_entry(std::string_view block, std::size_t index) {
     std::size_t at = 0;
     for (std::size_t i = 0; i < 16 && at + 2 <= block.size(); ++i) {
-        const std::size_t units = word_at(block, at);
+        const std::size_t units = le16_at(block, at);
         if (units * 2 > block.size() - at - 2) return {};
         if (i == index) {
             // `rc /n` counts a terminating NUL into the entry; nobody means it as text.
             std::size_t kept = units;
-            while (kept > 0 && word_at(block, at + 2 * kept) == 0) --kept;
+            while (kept > 0 && le16_at(block, at + 2 * kept) == 0) --kept;
             return utf8_of_utf16_bytes(block.substr(at + 2, 2 * kept));
         }
         at += 2 + units * 2;
